@@ -1,0 +1,340 @@
+// The platform layer on POSIX systems (Linux with glibc).
+//
+// Console events are signals here: SIGINT is the interrupt (event 0), SIGQUIT
+// the break (event 1) and SIGHUP the closed window (event 2). They are
+// blocked in every thread of the program and taken by one thread that waits
+// for them with sigwait, so the report is written in ordinary thread context
+// while the main thread may be blocked in a read. Commands run at the pause
+// start with the default dispositions and an empty mask.
+//
+// Processor exceptions (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP) are caught
+// on an alternate signal stack, so that a stack overflow can be reported too.
+// SIGPIPE is ignored, so that a write to a pipe whose reader has gone fails
+// with an error the program reports instead of ending it silently.
+#include "console/platform.h"
+
+#include <dlfcn.h>
+#include <execinfo.h>
+#include <fcntl.h>
+#include <link.h>
+#include <poll.h>
+#include <pthread.h>
+#include <sched.h>
+#include <setjmp.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cfenv>
+#include <cstring>
+#include <string>
+
+extern char** environ;
+
+namespace hairpin::platform {
+namespace {
+
+bool same_file(int first, int second) {
+    struct stat first_status{};
+    struct stat second_status{};
+    if (fstat(first, &first_status) != 0 || fstat(second, &second_status) != 0) return false;
+    return first_status.st_dev == second_status.st_dev && first_status.st_ino == second_status.st_ino &&
+           first_status.st_rdev == second_status.st_rdev;
+}
+
+// Writes everything, waiting where the descriptor is non-blocking and
+// resuming after signals and partial writes.
+bool write_all(int descriptor, const char* bytes, std::size_t count) {
+    while (count > 0) {
+        const ssize_t written = write(descriptor, bytes, count);
+        if (written > 0) {
+            bytes += written;
+            count -= static_cast<std::size_t>(written);
+            continue;
+        }
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd ready{descriptor, POLLOUT, 0};
+            if (poll(&ready, 1, -1) < 0 && errno != EINTR) return false;
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
+
+sigset_t console_event_signals() {
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGQUIT);
+    sigaddset(&signals, SIGHUP);
+    return signals;
+}
+
+ConsoleEventHandler event_handler = nullptr;
+ProcessorExceptionHandler exception_handler = nullptr;
+
+void* wait_for_console_events(void*) {
+    const sigset_t signals = console_event_signals();
+    for (;;) {
+        int signal_number = 0;
+        if (sigwait(&signals, &signal_number) != 0) continue;
+        switch (signal_number) {
+            case SIGINT: event_handler(0); break;
+            case SIGQUIT: event_handler(1); break;
+            case SIGHUP: event_handler(2); break;
+            default: break;
+        }
+    }
+    return nullptr;
+}
+
+// Stack bounds of the main thread, to tell an overflow from other faults.
+std::uintptr_t stack_top = 0;
+std::uintptr_t stack_limit = 0;
+
+alignas(16) char alternate_stack[1 << 16];
+
+// A fault while describing a frame ends the walk, not the report.
+thread_local sigjmp_buf* walk_recovery = nullptr;
+
+ProcessorException classify(int signal_number, const siginfo_t* info) {
+    switch (signal_number) {
+        case SIGSEGV: {
+            const auto address = reinterpret_cast<std::uintptr_t>(info->si_addr);
+            const std::uintptr_t guard = 1 << 20;
+            if (address < stack_top && address + guard >= stack_top - stack_limit) return {170, 0xC00000FDu};
+            return {157, 0xC0000005u};
+        }
+        case SIGBUS: return {158, 0x80000002u};
+        case SIGTRAP: return {159, 0x80000003u};
+        case SIGILL:
+            if (info->si_code == ILL_PRVOPC || info->si_code == ILL_PRVREG) return {166, 0xC0000096u};
+            return {168, 0xC000001Du};
+        case SIGFPE:
+            switch (info->si_code) {
+                case FPE_INTDIV: return {164, 0xC0000094u};
+                case FPE_INTOVF: return {165, 0xC0000095u};
+                case FPE_FLTDIV: return {172, 0xC000008Eu};
+                case FPE_FLTOVF: return {172, 0xC0000091u};
+                case FPE_FLTUND: return {172, 0xC0000093u};
+                case FPE_FLTRES: return {172, 0xC000008Fu};
+                case FPE_FLTINV: return {172, 0xC0000090u};
+                default: return {172, 0xC00002B4u};
+            }
+        default: return {172, static_cast<std::uint32_t>(signal_number)};
+    }
+}
+
+void on_processor_exception(int signal_number, siginfo_t* info, void*) {
+    if (walk_recovery != nullptr) siglongjmp(*walk_recovery, 1);
+    exception_handler(classify(signal_number, info));
+}
+
+void copy_text(char* destination, std::size_t capacity, const char* source) {
+    std::size_t length = 0;
+    while (source[length] != '\0' && length + 1 < capacity) {
+        destination[length] = source[length];
+        ++length;
+    }
+    destination[length] = '\0';
+}
+
+// The unqualified name of a routine from its symbol: "_ZN7hairpin9read_realERf"
+// gives "read_real"; a name that is not mangled stays as it is.
+void routine_name(const char* symbol, char* name, std::size_t capacity) {
+    if (symbol[0] != '_' || symbol[1] != 'Z') {
+        copy_text(name, capacity, symbol);
+        return;
+    }
+    const char* at = symbol + 2;
+    if (*at == 'L') ++at;
+    const bool nested = *at == 'N';
+    if (nested) ++at;
+    while (*at == 'K' || *at == 'V' || *at == 'r') ++at;
+    if (at[0] == 'S' && at[1] == 't') at += 2;
+    const char* last = nullptr;
+    std::size_t last_length = 0;
+    while (*at >= '0' && *at <= '9') {
+        std::size_t length = 0;
+        while (*at >= '0' && *at <= '9') length = length * 10 + static_cast<std::size_t>(*at++ - '0');
+        if (std::strlen(at) < length) break;
+        last = at;
+        last_length = length;
+        at += length;
+        if (!nested) break;
+    }
+    if (last == nullptr) {
+        copy_text(name, capacity, symbol);
+        return;
+    }
+    const std::size_t count = last_length < capacity - 1 ? last_length : capacity - 1;
+    std::memcpy(name, last, count);
+    name[count] = '\0';
+}
+
+const char* base_name(const char* path) {
+    const char* slash = std::strrchr(path, '/');
+    return slash != nullptr ? slash + 1 : path;
+}
+
+}  // namespace
+
+InputKind standard_input_kind() {
+    struct stat status{};
+    if (fstat(STDIN_FILENO, &status) != 0) return InputKind::pipe;
+    if (S_ISCHR(status.st_mode)) return InputKind::console;
+    if (S_ISREG(status.st_mode) || S_ISBLK(status.st_mode)) return InputKind::disk_file;
+    return InputKind::pipe;
+}
+
+ReadOutcome read_standard_input(char* buffer, std::size_t capacity) {
+    for (;;) {
+        const ssize_t count = read(STDIN_FILENO, buffer, capacity);
+        if (count > 0) return {ReadOutcome::Status::data, static_cast<std::size_t>(count)};
+        if (count == 0) return {ReadOutcome::Status::end_of_input, 0};
+        if (errno == EINTR) {
+            sched_yield();
+            continue;
+        }
+        if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            pollfd ready{STDIN_FILENO, POLLIN, 0};
+            if (poll(&ready, 1, -1) < 0 && errno != EINTR) return {ReadOutcome::Status::failed, 0};
+            continue;
+        }
+        return {ReadOutcome::Status::failed, 0};
+    }
+}
+
+bool step_back_standard_input(std::size_t count) {
+    return lseek(STDIN_FILENO, -static_cast<off_t>(count), SEEK_CUR) != static_cast<off_t>(-1);
+}
+
+bool write_standard_output(const char* bytes, std::size_t count) { return write_all(STDOUT_FILENO, bytes, count); }
+
+void write_standard_error(const char* bytes, std::size_t count) { write_all(STDERR_FILENO, bytes, count); }
+
+bool output_and_error_share_handle() { return same_file(STDOUT_FILENO, STDERR_FILENO); }
+
+void run_command_line(const char* line, std::size_t length) {
+    const std::string command(line, length);
+    posix_spawnattr_t attributes;
+    if (posix_spawnattr_init(&attributes) != 0) return;
+    sigset_t all_signals;
+    sigfillset(&all_signals);
+    sigset_t no_signals;
+    sigemptyset(&no_signals);
+    posix_spawnattr_setsigdefault(&attributes, &all_signals);
+    posix_spawnattr_setsigmask(&attributes, &no_signals);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+
+    char shell_name[] = "sh";
+    char option[] = "-c";
+    char* arguments[] = {shell_name, option, const_cast<char*>(command.c_str()), nullptr};
+    pid_t child = 0;
+    if (posix_spawn(&child, "/bin/sh", nullptr, &attributes, arguments, environ) == 0) {
+        int status = 0;
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+    posix_spawnattr_destroy(&attributes);
+}
+
+void end_process(std::uint32_t status) { _exit(static_cast<int>(status & 0xFF)); }
+
+void park_thread() {
+    for (;;) pause();
+}
+
+void set_floating_point_environment() {
+    // The default environment: SSE round to nearest, all exceptions masked,
+    // no flush to zero; x87 at its full 64-bit precision.
+    std::fesetenv(FE_DFL_ENV);
+    std::feclearexcept(FE_ALL_EXCEPT);
+}
+
+void start_event_handling(ConsoleEventHandler on_event, ProcessorExceptionHandler on_exception) {
+    event_handler = on_event;
+    exception_handler = on_exception;
+
+    // The stack walker loads its unwinder on first use; do that now, not in
+    // a fault handler.
+    void* warm_up[2];
+    backtrace(warm_up, 2);
+
+    int top_marker = 0;
+    stack_top = reinterpret_cast<std::uintptr_t>(&top_marker);
+    rlimit limit{};
+    stack_limit = (getrlimit(RLIMIT_STACK, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+                      ? static_cast<std::uintptr_t>(limit.rlim_cur)
+                      : std::uintptr_t{8} << 20;
+
+    struct sigaction ignore{};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, nullptr);
+
+    stack_t stack{};
+    stack.ss_sp = alternate_stack;
+    stack.ss_size = sizeof alternate_stack;
+    sigaltstack(&stack, nullptr);
+    struct sigaction fault{};
+    fault.sa_sigaction = on_processor_exception;
+    fault.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_NODEFER;
+    sigemptyset(&fault.sa_mask);
+    for (int signal_number : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP}) sigaction(signal_number, &fault, nullptr);
+
+    const sigset_t signals = console_event_signals();
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    pthread_t waiter;
+    if (pthread_create(&waiter, nullptr, wait_for_console_events, nullptr) == 0) pthread_detach(waiter);
+}
+
+__attribute__((noinline)) std::size_t capture_call_stack(void** frames, std::size_t capacity) {
+    void* collected[max_stack_frames + 1];
+    const std::size_t wanted = capacity + 1 < max_stack_frames + 1 ? capacity + 1 : max_stack_frames + 1;
+    const int count = backtrace(collected, static_cast<int>(wanted));
+    std::size_t stored = 0;
+    for (int index = 1; index < count; ++index) frames[stored++] = collected[index];  // not this routine
+    return stored;
+}
+
+bool routine_tables_available() {
+    Dl_info info{};
+    return dladdr(reinterpret_cast<void*>(&routine_tables_available), &info) != 0 && info.dli_sname != nullptr;
+}
+
+bool describe_frame(void* address, bool is_return_address, FrameDescription& description) {
+    sigjmp_buf recovery;
+    if (sigsetjmp(recovery, 1) != 0) {
+        walk_recovery = nullptr;
+        return false;
+    }
+    walk_recovery = &recovery;
+
+    // A return address may lie just past the end of its routine.
+    const auto lookup = static_cast<char*>(address) - (is_return_address ? 1 : 0);
+    Dl_info info{};
+    void* symbol_entry = nullptr;
+    if (dladdr1(lookup, &info, &symbol_entry, RTLD_DL_SYMENT) != 0) {
+        const auto* symbol = static_cast<const ElfW(Sym)*>(symbol_entry);
+        if (info.dli_fname != nullptr && info.dli_fname[0] != '\0') {
+            copy_text(description.image, sizeof description.image, base_name(info.dli_fname));
+        }
+        description.offset = static_cast<std::uint32_t>(static_cast<char*>(address) - static_cast<char*>(info.dli_fbase));
+        description.has_offset = true;
+        const auto start = static_cast<char*>(info.dli_saddr);
+        if (info.dli_sname != nullptr && symbol != nullptr && lookup >= start && lookup < start + symbol->st_size) {
+            routine_name(info.dli_sname, description.routine, sizeof description.routine);
+        }
+    }
+    walk_recovery = nullptr;
+    return true;
+}
+
+}  // namespace hairpin::platform

@@ -1,0 +1,55 @@
+// The match analysis of one case, as a pure function of the entered values.
+//
+// Numeric model: every quantity is a single; every operation inside a
+// formula is one double operation (no fused multiply-add, the grouping as
+// written); a result is rounded to single when it is assigned, and the four
+// parts of the two reciprocals in the Zin formula are held as singles too.
+#pragma once
+
+#include "console/report.h"
+
+namespace hairpin {
+
+// The constants as the singles the program holds.
+inline constexpr float mhz_to_hz = 1.0E6f;        // 0x49742400
+inline constexpr float speed_of_light = 2.9979E8f;  // 0x4D8EF376, metres per second
+inline constexpr float pi_single = 3.1415927f;      // 0x40490FDB
+inline constexpr float metres_to_cm = 100.0f;
+inline constexpr float cm_per_inch = 2.54f;         // 0x40228F5C
+inline constexpr float two = 2.0f;
+
+struct ComplexSingle {
+    float re = 0.0f;
+    float im = 0.0f;
+};
+
+struct Wavelength {
+    float FHz = 0.0f;   // Freq in hertz
+    float WL = 0.0f;    // free-space wavelength, metres
+    float WLin = 0.0f;  // free-space wavelength, inches
+};
+
+Wavelength compute_wavelength(float Freq);
+
+// Where a math error stopped the analysis, which decides how much of the
+// report is written before the math error report.
+enum class MatchStop {
+    none,
+    before_report,      // sqrt of a negative (FLI - Ra) * Ra: no report line
+    after_inductance,   // sqrt for Rho met a NaN or negative: XaReq, XHP and L are written
+};
+
+struct MatchAnalysis {
+    float XaReq = 0.0f;  // feed point reactance for a perfect match, ohms
+    float XHP = 0.0f;    // hairpin reactance for the perfect match, ohms
+    float L = 0.0f;      // inductance equivalent to XHP, microhenries
+    ComplexSingle ZHP, ZA, Zin, Gamma;
+    float Rho = 0.0f;
+    float SWR = 0.0f;    // with the reactance as entered
+    MatchStop stop = MatchStop::none;
+    MathErrorKind error = MathErrorKind::none;  // with routine "sqrt"
+};
+
+MatchAnalysis analyse_match(float Freq, float FLI, float Ra, float Xa);
+
+}  // namespace hairpin
