@@ -21,6 +21,7 @@
 
 #include <cstddef>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 
 namespace hairpin {
@@ -65,6 +66,7 @@ struct OutputChannel {
 struct OutputItem {
     OutputItem(std::string_view text_item) : text(text_item) {}  // NOLINT: items read as a list
     OutputItem(const char* text_item) : text(text_item) {}       // NOLINT
+    OutputItem(const std::string& text_item) : text(text_item) {}  // NOLINT: lives through the call
     OutputItem(float real_item) : real(real_item), is_real(true) {}  // NOLINT
     std::string_view text;
     float real = 0.0f;

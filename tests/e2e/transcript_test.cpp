@@ -1,0 +1,101 @@
+// Golden transcripts: each NAME.in under transcripts/ is a session's
+// standard input. It runs with standard input from a disk file, a pipe and a
+// terminal; standard output must equal NAME.out byte for byte for the file
+// and the pipe and NAME.tty.out for the terminal (where every read releases
+// its prompt), the first line of standard error must equal NAME.err, and the
+// exit status NAME.status.
+//
+// HAIRPIN_REGENERATE=1 rewrites the expected files from the program: only for
+// a change whose every new byte has been read and checked by hand.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "process_runner.h"
+
+namespace hairpin::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path transcripts = fs::path(HAIRPIN_SOURCE_DIR) / "tests" / "e2e" / "transcripts";
+
+std::string read_file(const fs::path& path) {
+    std::ifstream stream(path, std::ios::binary);
+    std::ostringstream content;
+    content << stream.rdbuf();
+    return content.str();
+}
+
+void write_file(const fs::path& path, const std::string& content) {
+    std::ofstream stream(path, std::ios::binary);
+    stream << content;
+}
+
+std::vector<std::string> transcript_names() {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(transcripts)) {
+        if (entry.path().extension() == ".in") names.push_back(entry.path().stem().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+struct TranscriptCase {
+    std::string name;
+    InputMode mode;
+};
+
+std::vector<TranscriptCase> all_cases() {
+    std::vector<TranscriptCase> cases;
+    for (const std::string& name : transcript_names()) {
+        for (InputMode mode : {InputMode::disk_file, InputMode::pipe, InputMode::terminal}) cases.push_back({name, mode});
+    }
+    return cases;
+}
+
+void PrintTo(const TranscriptCase& test_case, std::ostream* stream) {
+    *stream << test_case.name << " from a " << mode_name(test_case.mode);
+}
+
+class Transcript : public ::testing::TestWithParam<TranscriptCase> {};
+
+TEST_P(Transcript, MatchesGoldenBytes) {
+    const TranscriptCase& test_case = GetParam();
+    const fs::path base = transcripts / test_case.name;
+    const std::string input = read_file(base.string() + ".in");
+    const bool terminal = test_case.mode == InputMode::terminal;
+    const fs::path expected_output = base.string() + (terminal ? ".tty.out" : ".out");
+    const fs::path expected_error = base.string() + ".err";
+    const fs::path expected_status = base.string() + ".status";
+
+    const RunResult result = run_hairpin(input, test_case.mode);
+    ASSERT_FALSE(result.timed_out) << "the program hung";
+    ASSERT_EQ(result.signal, 0) << "the program died of a signal";
+
+    const char* regenerate = std::getenv("HAIRPIN_REGENERATE");
+    if (regenerate != nullptr && std::string(regenerate) == "1" && test_case.mode != InputMode::pipe) {
+        write_file(expected_output, result.output);
+        if (!terminal) {
+            write_file(expected_error, result.first_error_line());
+            write_file(expected_status, std::to_string(result.exit_status) + "\n");
+        }
+        GTEST_SKIP() << "regenerated";
+    }
+
+    EXPECT_EQ(result.output, read_file(expected_output));
+    EXPECT_EQ(result.first_error_line(), read_file(expected_error));
+    EXPECT_EQ(result.exit_status, std::stoi(read_file(expected_status)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, Transcript, ::testing::ValuesIn(all_cases()),
+                         [](const ::testing::TestParamInfo<TranscriptCase>& info) {
+                             return info.param.name + "_" + mode_name(info.param.mode);
+                         });
+
+}  // namespace
+}  // namespace hairpin::test

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+
+#include "console/checked_math.h"
+#include "session/loop_design.h"
+#include "session/match.h"
+
+namespace hairpin {
+namespace {
+
+std::uint32_t bits(float value) { return std::bit_cast<std::uint32_t>(value); }
+float single(std::uint32_t pattern) { return std::bit_cast<float>(pattern); }
+
+TEST(MatchAnalysis, WorkedExampleOneToTheBit) {
+    const Wavelength w = compute_wavelength(14.2f);
+    EXPECT_EQ(w.FHz, 14200000.0f);
+    EXPECT_EQ(bits(w.WL), 0x41A8E552u);
+    EXPECT_EQ(bits(w.WLin), 0x444FCB86u);
+
+    const MatchAnalysis m = analyse_match(14.2f, 50.0f, 25.0f, -30.0f);
+    EXPECT_EQ(m.stop, MatchStop::none);
+    EXPECT_EQ(m.XaReq, -25.0f);
+    EXPECT_EQ(m.XHP, 50.0f);
+    EXPECT_EQ(bits(m.L), 0x3F0F76AFu);
+    EXPECT_EQ(bits(m.SWR), 0x3F9C49A6u);
+    EXPECT_FLOAT_EQ(m.Zin.re, 60.97561f);
+    EXPECT_FLOAT_EQ(m.Zin.im, 1.219511f);
+    EXPECT_FLOAT_EQ(m.Rho, 0.09950374f);
+}
+
+TEST(MatchAnalysis, WorkedExampleTwoToTheBit) {
+    const MatchAnalysis m = analyse_match(14.2f, 50.0f, 30.0f, -20.0f);
+    EXPECT_EQ(bits(m.XaReq), 0xC1C3F58Du);
+    EXPECT_EQ(bits(m.XHP), 0x4274F2F0u);
+    EXPECT_EQ(bits(m.L), 0x3F2FB4D1u);
+    EXPECT_EQ(bits(m.SWR), 0x3F94AB31u);
+}
+
+TEST(MatchAnalysis, EdgesOfTheEnteredValues) {
+    // Ra = 0: XaReq is -0, XHP and L are NaN, and the square root for Rho
+    // meets the NaN after the inductance has been reported.
+    const MatchAnalysis zero = analyse_match(14.2f, 50.0f, 0.0f, -30.0f);
+    EXPECT_EQ(bits(zero.XaReq), 0x80000000u);
+    EXPECT_TRUE(std::isnan(zero.XHP));
+    EXPECT_TRUE(std::isnan(zero.L));
+    EXPECT_EQ(zero.stop, MatchStop::after_inductance);
+    EXPECT_EQ(zero.error, MathErrorKind::domain);
+
+    // Ra negative: the first square root fails before any report line.
+    const MatchAnalysis negative = analyse_match(14.2f, 50.0f, -10.0f, -30.0f);
+    EXPECT_EQ(negative.stop, MatchStop::before_report);
+    EXPECT_EQ(negative.error, MathErrorKind::domain);
+
+    // Freq = 0: infinite wavelengths and inductance, the SWR as usual.
+    const Wavelength w = compute_wavelength(0.0f);
+    EXPECT_EQ(w.WLin, std::numeric_limits<float>::infinity());
+    const MatchAnalysis still = analyse_match(0.0f, 50.0f, 25.0f, -30.0f);
+    EXPECT_EQ(still.L, std::numeric_limits<float>::infinity());
+    EXPECT_EQ(bits(still.SWR), 0x3F9C49A6u);
+
+    // Ra one ulp below FLI: a tiny XaReq, a huge XHP, all finite.
+    const MatchAnalysis near = analyse_match(14.2f, 50.0f, std::nextafter(50.0f, 0.0f), -30.0f);
+    EXPECT_EQ(near.stop, MatchStop::none);
+    EXPECT_LT(near.XaReq, 0.0f);
+    EXPECT_GT(near.XHP, 1000.0f);
+    EXPECT_TRUE(std::isfinite(near.L));
+}
+
+TEST(LoopDesign, WorkedExamplesToTheBit) {
+    const float WLin = single(0x444FCB86);
+    const LoopDesign first = design_loop(0.1f, 1.0f, 50.0f, WLin);
+    EXPECT_EQ(first.error, MathErrorKind::none);
+    EXPECT_EQ(first.CoshArg, 199.0f);
+    EXPECT_EQ(bits(first.ArcCosh), 0x40BF90F7u);
+    EXPECT_EQ(bits(first.Z0HP), 0x43B3780Fu);
+    EXPECT_EQ(bits(first.LoopLen), 0x41927A2Bu);
+
+    const LoopDesign second = design_loop(0.0808f, 2.0f, single(0x4274F2F0), WLin);
+    EXPECT_EQ(bits(second.CoshArg), 0x44990BD8u);
+    EXPECT_EQ(bits(second.Z0HP), 0x43E9F00Fu);
+    EXPECT_EQ(bits(second.LoopLen), 0x4189BAE9u);
+}
+
+TEST(LoopDesign, OnlyTheRatioOfDiameterAndSpacingCounts) {
+    const float WLin = single(0x444FCB86);
+    EXPECT_EQ(bits(design_loop(0.2f, 2.0f, 50.0f, WLin).LoopLen), bits(design_loop(0.1f, 1.0f, 50.0f, WLin).LoopLen));
+    EXPECT_EQ(bits(design_loop(0.1616f, 4.0f, single(0x4274F2F0), WLin).LoopLen), 0x4189BAE9u);
+}
+
+TEST(LoopDesign, EdgesOfDiameterAndSpacing) {
+    const float WLin = single(0x444FCB86);
+    // S one ulp above d: a line impedance near zero, a length near a quarter wave.
+    const LoopDesign touching = design_loop(1.0f, std::nextafter(1.0f, 2.0f), 50.0f, WLin);
+    EXPECT_EQ(touching.error, MathErrorKind::none);
+    EXPECT_GT(touching.LoopLen, 0.0f);
+    EXPECT_LT(touching.LoopLen, WLin / 4.0f + 1.0f);
+
+    // d = 0: infinite CoshArg and impedance, length 0.
+    const LoopDesign no_wire = design_loop(0.0f, 1.0f, 50.0f, WLin);
+    EXPECT_EQ(no_wire.error, MathErrorKind::none);
+    EXPECT_EQ(no_wire.CoshArg, std::numeric_limits<float>::infinity());
+    EXPECT_EQ(no_wire.Z0HP, std::numeric_limits<float>::infinity());
+    EXPECT_EQ(bits(no_wire.LoopLen), 0u);
+
+    // S = -d with d negative: CoshArg 1, impedance 0, a quarter wave.
+    const LoopDesign quarter = design_loop(-2.0f, 2.0f, 50.0f, WLin);
+    EXPECT_EQ(quarter.error, MathErrorKind::none);
+    EXPECT_EQ(quarter.CoshArg, 1.0f);
+    EXPECT_EQ(quarter.Z0HP, 0.0f);
+    EXPECT_NEAR(quarter.LoopLen, WLin / 4.0f, 0.001f);
+
+    // d negative, S between d and -d: the square root fails.
+    const LoopDesign root = design_loop(-2.0f, 1.0f, 50.0f, WLin);
+    EXPECT_EQ(root.error, MathErrorKind::domain);
+    EXPECT_STREQ(root.routine, "sqrt");
+
+    // d negative, S = 0: CoshArg -1, the square root gives 0, the log fails.
+    const LoopDesign logarithm = design_loop(-2.0f, 0.0f, 50.0f, WLin);
+    EXPECT_EQ(logarithm.error, MathErrorKind::domain);
+    EXPECT_STREQ(logarithm.routine, "log");
+}
+
+TEST(CheckedMath, ResultsAndErrorsOfEachFunction) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double signalling = std::numeric_limits<double>::signaling_NaN();
+
+    EXPECT_EQ(checked_sqrt(4.0).value, 2.0);
+    EXPECT_EQ(checked_sqrt(inf).value, inf);
+    EXPECT_TRUE(std::signbit(checked_sqrt(-0.0).value));
+    EXPECT_EQ(checked_sqrt(-0.0).error, MathErrorKind::none);
+    for (double bad : {-1.0, -inf, nan, -nan, signalling}) EXPECT_EQ(checked_sqrt(bad).error, MathErrorKind::domain) << bad;
+
+    EXPECT_EQ(checked_log(1.0).value, 0.0L);
+    EXPECT_EQ(checked_log(inf).value, static_cast<Extended>(inf));
+    EXPECT_EQ(checked_log(0.0).error, MathErrorKind::singularity);
+    EXPECT_EQ(checked_log(-0.0).error, MathErrorKind::singularity);
+    for (double bad : {-1.0, -inf, nan}) EXPECT_EQ(checked_log(bad).error, MathErrorKind::domain) << bad;
+
+    EXPECT_TRUE(std::signbit(checked_atan(-0.0).value));
+    EXPECT_EQ(static_cast<double>(checked_atan(inf).value), M_PI_2);
+    EXPECT_EQ(static_cast<double>(checked_atan(-inf).value), -M_PI_2);
+    EXPECT_EQ(checked_atan(nan).error, MathErrorKind::domain);
+}
+
+#if LDBL_MANT_DIG == 64 && defined(__SIZEOF_FLOAT128__)
+TEST(CheckedMath, ExtendedProductIsRoundedOnceToDouble) {
+    // The quad product of a 64-bit and a 24-bit significand is exact, and its
+    // conversion to double is the single rounding wanted.
+    std::mt19937_64 random(20261212);
+    int double_roundings_seen = 0;
+    for (int index = 0; index < 200000; ++index) {
+        const auto extended = std::ldexp(static_cast<Extended>(random() | (1ull << 63)), -63 - static_cast<int>(random() % 8));
+        const float factor = std::ldexp(static_cast<float>((random() >> 40) | (1u << 23)), -static_cast<int>(random() % 40));
+        const double expected = static_cast<double>(static_cast<__float128>(extended) * static_cast<__float128>(factor));
+        ASSERT_EQ(round_product_to_double(extended, factor), expected) << index;
+        if (static_cast<double>(extended * factor) != expected) ++double_roundings_seen;
+    }
+    // The naive extended multiply rounds twice and is wrong now and then; the
+    // cases above included some of those.
+    EXPECT_GT(double_roundings_seen, 0);
+}
+#endif
+
+}  // namespace
+}  // namespace hairpin
