@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Builds and runs every test of the project: each stage in tests/stages/ in
+# the order of its number. A stage that cannot run on this machine (a missing
+# cross compiler, say) says "skipped" and does not count as passed.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+
+passed=0
+failed=0
+skipped=0
+for stage in tests/stages/[0-9]*.sh; do
+  name=$(basename "$stage" .sh)
+  echo "=== stage $name"
+  bash "$stage"
+  status=$?
+  case $status in
+    0) passed=$((passed + 1)) ;;
+    77) skipped=$((skipped + 1)); echo "=== stage $name skipped" ;;
+    *) failed=$((failed + 1)); echo "=== stage $name FAILED (status $status)" ;;
+  esac
+done
+echo "stages: $passed passed, $failed failed, $skipped skipped"
+[ "$failed" -eq 0 ]

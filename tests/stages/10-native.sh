@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# The native build: unit tests and the end-to-end suite (disk file, pipe and
+# terminal input) against the real binary.
+set -euo pipefail
+cmake -S . -B build -G Ninja
+cmake --build build --parallel 2
+ctest --test-dir build --output-on-failure --parallel 2
