@@ -77,6 +77,26 @@ TEST(ConsoleEvents, ControlCAtTheTerminalEndsTheRunDuringAPauseCommand) {
     EXPECT_EQ(result.exit_status, 0);
 }
 
+// The signal state a command starts with, read from its own status file.
+unsigned long long status_mask(const std::string& output, const std::string& field) {
+    const std::size_t at = output.find(field + ":\t");
+    if (at == std::string::npos) return ~0ull;
+    return std::stoull(output.substr(at + field.size() + 2, 16), nullptr, 16);
+}
+
+TEST(PauseCommands, RunWithTheDefaultSignalStateWhateverTheProgramSet) {
+    // The program blocks the console signals and ignores SIGPIPE for itself;
+    // a command must see none of that, so that a pipeline in it still ends
+    // on SIGPIPE and Ctrl-C reaches it. (The C library's two reserved signals
+    // above 31 are its own business and not looked at.)
+    const std::string input = example_case + "2\ngrep -E '^Sig(Blk|Ign)' /proc/self/status\n\n0.1\n1\nN\n";
+    const RunResult result = run_hairpin(input, InputMode::pipe);
+    EXPECT_EQ(status_mask(result.output, "SigBlk"), 0u) << result.output;
+    EXPECT_EQ(status_mask(result.output, "SigIgn") & 0x7FFFFFFFull, 0u) << result.output;
+    EXPECT_NE(result.output.find("   18.30965    "), std::string::npos) << "the lines after the pause still reached the reads";
+    EXPECT_EQ(result.exit_status, 0);
+}
+
 TEST(ProcessorExceptions, AFaultIsASevereReportWithItsListing) {
     const RunResult violation = run_with_signal(SIGSEGV, InputMode::terminal);
     ASSERT_FALSE(violation.timed_out);
