@@ -55,6 +55,27 @@ TEST(ConsoleEvents, EachEventWritesOneLineAndEndsWithItsNumber) {
     }
 }
 
+TEST(ConsoleEvents, EventsInQuickSuccessionEndTheRunExactlyOnce) {
+    for (int round = 0; round < 5; ++round) {
+        RunOptions options;
+        options.wait_for_output = banner_end;
+        options.terminal_end_of_input = false;
+        options.after_output = [](int pid) {
+            usleep(50000);
+            kill(pid, SIGINT);
+            kill(pid, SIGQUIT);
+            kill(pid, SIGHUP);
+        };
+        const RunResult result = run_hairpin("", InputMode::terminal, options);
+        ASSERT_FALSE(result.timed_out);
+        const std::string first = result.first_error_line();
+        EXPECT_EQ(result.error, first) << "one report line only";
+        ASSERT_GE(result.exit_status, 0);
+        ASSERT_LE(result.exit_status, 2);
+        EXPECT_EQ(first, event_cases[result.exit_status].report) << "the line and the status of the same event";
+    }
+}
+
 TEST(ConsoleEvents, ControlCAtTheTerminalEndsTheRunDuringAPauseCommand) {
     RunOptions options;
     options.wait_for_output = "pause-started";
