@@ -1,0 +1,131 @@
+# Install rules and packages.
+#
+#   cmake --install <build> --prefix <dir>   the program and its manual page
+#   cpack --config <build>/CPackConfig.cmake  a .deb (native Linux build) or a
+#                                             .zip (Windows build)
+#
+# The .deb puts the program in /usr/bin and the manual page, compressed, in
+# /usr/share/man/man1; its dependencies come from dpkg-shlibdeps. The .zip
+# holds hairpin.exe and hairpin.txt, the manual page rendered to plain text
+# with CR LF line ends on the build host.
+#
+# This file also runs in script mode to render that text:
+#   cmake -DHAIRPIN_GROFF=<groff> -DHAIRPIN_MANUAL=<hairpin.1>
+#         -DHAIRPIN_TEXT=<hairpin.txt> -P cmake/install.cmake
+if(CMAKE_SCRIPT_MODE_FILE)
+  execute_process(
+    COMMAND "${HAIRPIN_GROFF}" -t -man -Tascii -ww -P-c -P-b -P-o -P-u "${HAIRPIN_MANUAL}"
+    OUTPUT_VARIABLE text
+    ERROR_VARIABLE warnings
+    RESULT_VARIABLE status)
+  if(NOT status EQUAL 0 OR NOT warnings STREQUAL "")
+    message(FATAL_ERROR "groff failed on ${HAIRPIN_MANUAL} (status ${status}):\n${warnings}")
+  endif()
+  string(REPLACE "\n" "\r\n" text "${text}")
+  file(WRITE "${HAIRPIN_TEXT}" "${text}")
+  return()
+endif()
+
+include(GNUInstallDirs)
+
+set(HAIRPIN_MANUAL_SOURCE "${PROJECT_SOURCE_DIR}/man/hairpin.1")
+
+if(WIN32)
+  # A flat zip: the program and its manual side by side.
+  install(TARGETS hairpin
+    RUNTIME DESTINATION .
+    # The import library that ENABLE_EXPORTS makes is of no use to a user.
+    ARCHIVE DESTINATION lib COMPONENT hairpin_import_library EXCLUDE_FROM_ALL)
+
+  # Rendered on the build host: groff is a host program even when the
+  # compiler is a cross compiler.
+  find_program(HAIRPIN_GROFF groff NO_CMAKE_FIND_ROOT_PATH)
+  if(HAIRPIN_GROFF)
+    set(manual_text "${PROJECT_BINARY_DIR}/hairpin.txt")
+    add_custom_command(
+      OUTPUT "${manual_text}"
+      COMMAND "${CMAKE_COMMAND}" "-DHAIRPIN_GROFF=${HAIRPIN_GROFF}"
+              "-DHAIRPIN_MANUAL=${HAIRPIN_MANUAL_SOURCE}" "-DHAIRPIN_TEXT=${manual_text}"
+              -P "${CMAKE_CURRENT_LIST_FILE}"
+      DEPENDS "${HAIRPIN_MANUAL_SOURCE}" "${CMAKE_CURRENT_LIST_FILE}"
+      COMMENT "Rendering the manual page to hairpin.txt"
+      VERBATIM)
+    add_custom_target(hairpin_manual ALL DEPENDS "${manual_text}")
+    install(FILES "${manual_text}" DESTINATION .)
+  else()
+    message(WARNING "groff not found on the build host: the package will lack hairpin.txt")
+  endif()
+
+  # The compiler's run-time libraries, when the program is not linked
+  # statically against them.
+  install(CODE "
+    set(program \"\$<TARGET_FILE:hairpin>\")
+    set(compiler \"${CMAKE_CXX_COMPILER}\")
+    set(objdump \"${CMAKE_OBJDUMP}\")
+    if(objdump)
+      execute_process(COMMAND \"\${objdump}\" -p \"\${program}\" OUTPUT_VARIABLE imports)
+      string(REGEX MATCHALL \"DLL Name: [^\\r\\n]+\" names \"\${imports}\")
+      foreach(line IN LISTS names)
+        string(REGEX REPLACE \"DLL Name: \" \"\" dll \"\${line}\")
+        string(STRIP \"\${dll}\" dll)
+        execute_process(COMMAND \"\${compiler}\" -print-file-name=\${dll}
+          OUTPUT_VARIABLE found OUTPUT_STRIP_TRAILING_WHITESPACE)
+        if(IS_ABSOLUTE \"\${found}\" AND EXISTS \"\${found}\")
+          file(INSTALL \"\${found}\" DESTINATION \"\${CMAKE_INSTALL_PREFIX}\")
+        endif()
+      endforeach()
+    endif()
+  ")
+else()
+  install(TARGETS hairpin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+  # Debian's manual pages are compressed with gzip -9n; man reads either form.
+  find_program(HAIRPIN_GZIP gzip)
+  if(HAIRPIN_GZIP)
+    set(manual_page "${PROJECT_BINARY_DIR}/hairpin.1.gz")
+    add_custom_command(
+      OUTPUT "${manual_page}"
+      COMMAND "${HAIRPIN_GZIP}" -9 -n -c "${HAIRPIN_MANUAL_SOURCE}" > "${manual_page}"
+      DEPENDS "${HAIRPIN_MANUAL_SOURCE}"
+      COMMENT "Compressing the manual page"
+      VERBATIM)
+    add_custom_target(hairpin_manual ALL DEPENDS "${manual_page}")
+  else()
+    set(manual_page "${HAIRPIN_MANUAL_SOURCE}")
+  endif()
+  install(FILES "${manual_page}" DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
+
+# Packages.
+set(CPACK_PACKAGE_NAME hairpin)
+set(CPACK_PACKAGE_VENDOR "the hairpin project")
+set(CPACK_PACKAGE_CONTACT "the hairpin project")
+set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "hairpin match calculator for Yagi driven elements")
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+  "A console calculator for the hairpin match of a Yagi driven element."
+  "From the frequency, the feed line impedance and the feed point resistance"
+  "and reactance it reports the reactance a perfect match needs, the hairpin"
+  "reactance and its inductance, and the SWR with the reactance as it is."
+  "It then designs the hairpin as an elongated U of wire: from the wire"
+  "diameter and spacing it gives the line impedance and the loop length."
+  "Answers come from the keyboard, or from a file or a pipe in scripts.")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build[^/]*/")
+
+if(WIN32)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_FILE_NAME "hairpin-${PROJECT_VERSION}-win64")
+  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+else()
+  set(CPACK_GENERATOR DEB)
+  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_SECTION hamradio)
+  set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+  set(CPACK_DEBIAN_PACKAGE_SUGGESTS man-db)
+endif()
+
+include(CPack)
