@@ -1,0 +1,23 @@
+# Packaging checks in the normal suite: the installed program and the manual
+# page. The Debian package and the Windows zip are built and checked by
+# tests/stages/60-packages.sh.
+if(NOT WIN32)
+  find_program(HAIRPIN_BASH bash)
+  if(HAIRPIN_BASH)
+    set(packaging_scripts "${CMAKE_CURRENT_SOURCE_DIR}/packaging")
+
+    # cmake --install into a temporary prefix, then every golden transcript
+    # against the installed program.
+    add_test(NAME packaging.installed_program
+      COMMAND "${HAIRPIN_BASH}" "${packaging_scripts}/installed_program.sh"
+              "${CMAKE_COMMAND}" "${PROJECT_BINARY_DIR}" "${PROJECT_SOURCE_DIR}" "$<TARGET_FILE:hairpin>")
+    set_tests_properties(packaging.installed_program PROPERTIES TIMEOUT 120)
+
+    # man --warnings and groff -ww on the manual page; skipped without man.
+    add_test(NAME packaging.manual_page
+      COMMAND "${HAIRPIN_BASH}" "${packaging_scripts}/manual_page.sh" "${PROJECT_SOURCE_DIR}/man/hairpin.1")
+    set_tests_properties(packaging.manual_page PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
+  else()
+    message(STATUS "bash not found: the packaging tests are not registered")
+  endif()
+endif()
