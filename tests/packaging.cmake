@@ -1,5 +1,5 @@
-# Packaging checks in the normal suite: the installed program and the manual
-# page. The Debian package and the Windows zip are built and checked by
+# Packaging checks in the normal suite: the installed program, the manual
+# page and the examples in the documentation. The Debian package and the Windows zip are built and checked by
 # tests/stages/60-packages.sh.
 if(NOT WIN32)
   find_program(HAIRPIN_BASH bash)
@@ -17,6 +17,11 @@ if(NOT WIN32)
     add_test(NAME packaging.manual_page
       COMMAND "${HAIRPIN_BASH}" "${packaging_scripts}/manual_page.sh" "${PROJECT_SOURCE_DIR}/man/hairpin.1")
     set_tests_properties(packaging.manual_page PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
+
+    # The scripted examples of the manual page and the README, run and compared.
+    add_test(NAME packaging.doc_examples
+      COMMAND "${HAIRPIN_BASH}" "${packaging_scripts}/doc_examples.sh" "$<TARGET_FILE:hairpin>" "${PROJECT_SOURCE_DIR}")
+    set_tests_properties(packaging.doc_examples PROPERTIES TIMEOUT 60)
   else()
     message(STATUS "bash not found: the packaging tests are not registered")
   endif()
