@@ -1,0 +1,429 @@
+// The platform layer on Windows (x86-64, built with MinGW-w64).
+//
+// Console events arrive through the console control handler, on a thread
+// that the system starts for each event: Ctrl-C (event 0), Ctrl-Break (1)
+// and the closed console window (2) are handled; log-off and shut-down are
+// declined so that the system's default action applies.
+//
+// Processor exceptions reach the top-level exception filter. The thread's
+// stack guarantee keeps enough stack in reserve that a stack overflow can
+// still be reported from the faulting thread itself.
+//
+// The call-stack listing takes its frames from the unwind tables of the
+// image and its names from DbgHelp. Where DbgHelp cannot read the program's
+// debug information (the system's DbgHelp does not read what MinGW writes),
+// routine names still come from the image's export table; a build whose
+// image exports nothing is reported as having no routine tables.
+#include "console/platform.h"
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <dbghelp.h>
+
+#include <atomic>
+#include <cstring>
+#include <string>
+
+namespace hairpin::platform {
+namespace {
+
+HANDLE input_handle() { return GetStdHandle(STD_INPUT_HANDLE); }
+HANDLE output_handle() { return GetStdHandle(STD_OUTPUT_HANDLE); }
+HANDLE error_handle() { return GetStdHandle(STD_ERROR_HANDLE); }
+
+// Writes everything, resuming after partial writes.
+bool write_all(HANDLE handle, const char* bytes, std::size_t count) {
+    while (count > 0) {
+        const DWORD chunk = count > 0x40000000u ? 0x40000000u : static_cast<DWORD>(count);
+        DWORD written = 0;
+        if (!WriteFile(handle, bytes, chunk, &written, nullptr)) return false;
+        if (written == 0) return false;
+        bytes += written;
+        count -= written;
+    }
+    return true;
+}
+
+bool is_console_screen(HANDLE handle) {
+    DWORD mode = 0;
+    return GetConsoleMode(handle, &mode) != 0;
+}
+
+// Two distinct handle values may still be one kernel object (2>&1 duplicates
+// the handle); Windows 10 can tell that directly, older systems cannot.
+bool same_kernel_object(HANDLE first, HANDLE second) {
+    using Compare = BOOL(WINAPI*)(HANDLE, HANDLE);
+    const HMODULE kernelbase = GetModuleHandleW(L"kernelbase.dll");
+    if (kernelbase == nullptr) return false;
+    const FARPROC found = GetProcAddress(kernelbase, "CompareObjectHandles");
+    if (found == nullptr) return false;
+    const auto compare = reinterpret_cast<Compare>(reinterpret_cast<void (*)()>(found));
+    return compare(first, second) != FALSE;
+}
+
+bool same_file(HANDLE first, HANDLE second) {
+    BY_HANDLE_FILE_INFORMATION first_information{};
+    BY_HANDLE_FILE_INFORMATION second_information{};
+    if (!GetFileInformationByHandle(first, &first_information) || !GetFileInformationByHandle(second, &second_information)) {
+        return false;
+    }
+    return first_information.dwVolumeSerialNumber == second_information.dwVolumeSerialNumber &&
+           first_information.nFileIndexHigh == second_information.nFileIndexHigh &&
+           first_information.nFileIndexLow == second_information.nFileIndexLow;
+}
+
+ConsoleEventHandler event_handler = nullptr;
+ProcessorExceptionHandler exception_handler = nullptr;
+
+BOOL WINAPI on_console_event(DWORD event) {
+    switch (event) {
+        case CTRL_C_EVENT:
+        case CTRL_BREAK_EVENT:
+        case CTRL_CLOSE_EVENT:
+            event_handler(static_cast<int>(event));
+            return TRUE;
+        default:
+            return FALSE;
+    }
+}
+
+ProcessorException classify(DWORD code) {
+    switch (code) {
+        case EXCEPTION_ACCESS_VIOLATION: return {157, code};
+        case EXCEPTION_DATATYPE_MISALIGNMENT: return {158, code};
+        case EXCEPTION_BREAKPOINT: return {159, code};
+        case EXCEPTION_SINGLE_STEP: return {160, code};
+        case EXCEPTION_ARRAY_BOUNDS_EXCEEDED: return {161, code};
+        case EXCEPTION_FLT_DENORMAL_OPERAND: return {162, code};
+        case EXCEPTION_FLT_STACK_CHECK: return {163, code};
+        case EXCEPTION_INT_DIVIDE_BY_ZERO: return {164, code};
+        case EXCEPTION_INT_OVERFLOW: return {165, code};
+        case EXCEPTION_PRIV_INSTRUCTION: return {166, code};
+        case EXCEPTION_IN_PAGE_ERROR: return {167, code};
+        case EXCEPTION_ILLEGAL_INSTRUCTION: return {168, code};
+        case EXCEPTION_NONCONTINUABLE_EXCEPTION: return {169, code};
+        case EXCEPTION_STACK_OVERFLOW: return {170, code};
+        case EXCEPTION_INVALID_DISPOSITION: return {171, code};
+        default: return {172, code};
+    }
+}
+
+// A C++ throw that found no handler is raised with this code by the GCC
+// unwinder, which expects to be resumed so that it can call std::terminate,
+// as MinGW's own start-up filter does. That end is the C++ runtime's.
+bool is_unhandled_cxx_throw(const EXCEPTION_RECORD& record) {
+    constexpr DWORD gcc_magic = ('G' << 16) | ('C' << 8) | 'C' | (1u << 29);
+    return (record.ExceptionCode & 0x20FFFFFFu) == gcc_magic && (record.ExceptionFlags & EXCEPTION_NONCONTINUABLE) == 0;
+}
+
+// A fault while describing a frame ends the walk, not the report. The
+// report is written by one thread only (the one that claimed the end), so a
+// single recovery point will do.
+std::atomic<DWORD> walking_thread{0};
+void* walk_recovery[5];
+
+LONG WINAPI on_unhandled_exception(EXCEPTION_POINTERS* pointers) {
+    const EXCEPTION_RECORD& record = *pointers->ExceptionRecord;
+    if (is_unhandled_cxx_throw(record)) return EXCEPTION_CONTINUE_EXECUTION;
+    if (walking_thread.load() == GetCurrentThreadId()) __builtin_longjmp(walk_recovery, 1);
+    exception_handler(classify(record.ExceptionCode));
+    return EXCEPTION_CONTINUE_SEARCH;
+}
+
+// Stack kept in reserve beyond an overflow: the report, the listing and
+// DbgHelp's symbol lookup run on it.
+constexpr ULONG stack_reserve_for_reports = 256 * 1024;
+
+bool symbols_ready = false;
+
+alignas(SYMBOL_INFO) char symbol_storage[sizeof(SYMBOL_INFO) + 256];
+
+void copy_text(char* destination, std::size_t capacity, const char* source) {
+    std::size_t length = 0;
+    while (source[length] != '\0' && length + 1 < capacity) {
+        destination[length] = source[length];
+        ++length;
+    }
+    destination[length] = '\0';
+}
+
+void copy_part(char* destination, std::size_t capacity, const char* source, std::size_t count) {
+    if (count > capacity - 1) count = capacity - 1;
+    std::memcpy(destination, source, count);
+    destination[count] = '\0';
+}
+
+// The unqualified name of a routine. Export tables hold the mangled symbol
+// ("_ZN7hairpin9read_realERf" gives "read_real"); debug information may
+// hold a qualified name with or without its parameters
+// ("hairpin::read_real(float&)" gives "read_real").
+void routine_name(const char* symbol, char* name, std::size_t capacity) {
+    if (symbol[0] == '_' && symbol[1] == 'Z') {
+        const char* at = symbol + 2;
+        if (*at == 'L') ++at;
+        const bool nested = *at == 'N';
+        if (nested) ++at;
+        while (*at == 'K' || *at == 'V' || *at == 'r') ++at;
+        if (at[0] == 'S' && at[1] == 't') at += 2;
+        const char* last = nullptr;
+        std::size_t last_length = 0;
+        while (*at >= '0' && *at <= '9') {
+            std::size_t length = 0;
+            while (*at >= '0' && *at <= '9') length = length * 10 + static_cast<std::size_t>(*at++ - '0');
+            if (std::strlen(at) < length) break;
+            last = at;
+            last_length = length;
+            at += length;
+            if (!nested) break;
+        }
+        if (last != nullptr) {
+            copy_part(name, capacity, last, last_length);
+            return;
+        }
+        copy_text(name, capacity, symbol);
+        return;
+    }
+    const char* start = symbol;
+    const char* end = symbol + std::strlen(symbol);
+    int depth = 0;
+    for (const char* at = symbol; *at != '\0'; ++at) {
+        if (*at == '<') ++depth;
+        if (*at == '>' && depth > 0) --depth;
+        if (depth != 0) continue;
+        if (*at == '(' && at != symbol) {
+            end = at;
+            break;
+        }
+        if (at[0] == ':' && at[1] == ':') start = at + 2;
+    }
+    if (start >= end) start = symbol;
+    copy_part(name, capacity, start, static_cast<std::size_t>(end - start));
+}
+
+const char* base_name(const char* path) {
+    const char* name = path;
+    for (const char* at = path; *at != '\0'; ++at) {
+        if (*at == '\\' || *at == '/' || *at == ':') name = at + 1;
+    }
+    return name;
+}
+
+// The start of the routine that holds `address`, from the image's unwind
+// table; 0 when it has no entry there.
+DWORD64 routine_start(DWORD64 address) {
+    DWORD64 image_base = 0;
+    const PRUNTIME_FUNCTION entry = RtlLookupFunctionEntry(address, &image_base, nullptr);
+    return entry != nullptr ? image_base + entry->BeginAddress : 0;
+}
+
+bool look_up_symbol(DWORD64 address, SYMBOL_INFO* symbol) {
+    std::memset(symbol_storage, 0, sizeof symbol_storage);
+    symbol->SizeOfStruct = sizeof(SYMBOL_INFO);
+    symbol->MaxNameLen = sizeof symbol_storage - sizeof(SYMBOL_INFO);
+    DWORD64 displacement = 0;
+    return SymFromAddr(GetCurrentProcess(), address, &displacement, symbol) != FALSE;
+}
+
+// The symbol of the routine that holds `address`, or null. Debug
+// information gives symbols with their extent (an export symbol has none,
+// though Wine's DbgHelp calls it one byte long). Export tables give bare
+// entry points, and the nearest one before an address may belong to another
+// routine; so the routine's own start is taken from the unwind table and
+// must itself be an entry point.
+const SYMBOL_INFO* symbol_of(DWORD64 address) {
+    auto* symbol = reinterpret_cast<SYMBOL_INFO*>(symbol_storage);
+    if (look_up_symbol(address, symbol) && symbol->Size > 1 && address >= symbol->Address &&
+        address < symbol->Address + symbol->Size) {
+        return symbol;
+    }
+    const DWORD64 start = routine_start(address);
+    if (start != 0 && look_up_symbol(start, symbol) && symbol->Address == start) return symbol;
+    return nullptr;
+}
+
+void set_x87_control_word(unsigned short control) { asm volatile("fldcw %0" : : "m"(control)); }
+
+void set_sse_control(unsigned int control) { asm volatile("ldmxcsr %0" : : "m"(control)); }
+
+}  // namespace
+
+InputKind standard_input_kind() {
+    switch (GetFileType(input_handle())) {
+        case FILE_TYPE_CHAR: return InputKind::console;
+        case FILE_TYPE_DISK: return InputKind::disk_file;
+        default: return InputKind::pipe;
+    }
+}
+
+ReadOutcome read_standard_input(char* buffer, std::size_t capacity) {
+    const DWORD wanted = capacity > 0x40000000u ? 0x40000000u : static_cast<DWORD>(capacity);
+    for (;;) {
+        DWORD count = 0;
+        if (ReadFile(input_handle(), buffer, wanted, &count, nullptr)) {
+            if (count > 0) return {ReadOutcome::Status::data, count};
+            return {ReadOutcome::Status::end_of_input, 0};
+        }
+        switch (GetLastError()) {
+            case ERROR_BROKEN_PIPE:
+            case ERROR_HANDLE_EOF:
+                return {ReadOutcome::Status::end_of_input, 0};
+            case ERROR_OPERATION_ABORTED:
+                // Ctrl-C cut the console read short; its handler thread
+                // ends the run if it gets the processor.
+                SwitchToThread();
+                continue;
+            default:
+                return {ReadOutcome::Status::failed, 0};
+        }
+    }
+}
+
+bool step_back_standard_input(std::size_t count) {
+    LARGE_INTEGER distance{};
+    distance.QuadPart = -static_cast<LONGLONG>(count);
+    return SetFilePointerEx(input_handle(), distance, nullptr, FILE_CURRENT) != FALSE;
+}
+
+bool write_standard_output(const char* bytes, std::size_t count) { return write_all(output_handle(), bytes, count); }
+
+void write_standard_error(const char* bytes, std::size_t count) { write_all(error_handle(), bytes, count); }
+
+bool output_and_error_share_handle() {
+    const HANDLE output = output_handle();
+    const HANDLE error = error_handle();
+    if (output == nullptr || output == INVALID_HANDLE_VALUE || error == nullptr || error == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    if (output == error) return true;
+    if (same_kernel_object(output, error) || same_file(output, error)) return true;
+    // A process has one console: two screen handles both show on it.
+    return is_console_screen(output) && is_console_screen(error);
+}
+
+void run_command_line(const char* line, std::size_t length) {
+    char interpreter[MAX_PATH];
+    const DWORD found = GetEnvironmentVariableA("ComSpec", interpreter, sizeof interpreter);
+    const bool have_interpreter = found > 0 && found < sizeof interpreter;
+    // As the C library's system() builds it: the interpreter, /c, the line.
+    std::string command = "\"";
+    command += have_interpreter ? interpreter : "cmd.exe";
+    command += "\" /c ";
+    command.append(line, length);
+
+    // The command shares this console and these standard handles.
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = input_handle();
+    startup.hStdOutput = output_handle();
+    startup.hStdError = error_handle();
+    for (HANDLE handle : {startup.hStdInput, startup.hStdOutput, startup.hStdError}) {
+        SetHandleInformation(handle, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
+    }
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessA(have_interpreter ? interpreter : nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                        nullptr, &startup, &process)) {
+        return;
+    }
+    WaitForSingleObject(process.hProcess, INFINITE);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+}
+
+void end_process(std::uint32_t status) { ExitProcess(status); }
+
+void park_thread() {
+    for (;;) Sleep(INFINITE);
+}
+
+void set_floating_point_environment() {
+    // SSE, which does the double arithmetic: round to nearest, all six
+    // exceptions masked, no flush to zero, no denormals-are-zero, flags clear.
+    set_sse_control(0x1F80);
+    // x87, which evaluates the extended logarithm and arctangent: all six
+    // masked, round to nearest, 64-bit precision. The system starts threads
+    // at 53-bit precision and MinGW's start-up may or may not have changed
+    // that, so it is set here rather than trusted.
+    asm volatile("fnclex");
+    set_x87_control_word(0x037F);
+}
+
+void start_event_handling(ConsoleEventHandler on_event, ProcessorExceptionHandler on_exception) {
+    event_handler = on_event;
+    exception_handler = on_exception;
+
+    ULONG reserve = stack_reserve_for_reports;
+    SetThreadStackGuarantee(&reserve);
+    SetUnhandledExceptionFilter(on_unhandled_exception);
+
+    // DbgHelp is made ready now, not in an exception filter; the symbols of
+    // each image are still read only when a listing first needs them.
+    SymSetOptions(SYMOPT_UNDNAME | SYMOPT_DEFERRED_LOADS | SYMOPT_LOAD_LINES | SYMOPT_FAIL_CRITICAL_ERRORS |
+                  SYMOPT_NO_PROMPTS);
+    symbols_ready = SymInitialize(GetCurrentProcess(), nullptr, TRUE) != FALSE;
+
+    SetConsoleCtrlHandler(on_console_event, TRUE);
+}
+
+__attribute__((noinline)) std::size_t capture_call_stack(void** frames, std::size_t capacity) {
+    const DWORD wanted = static_cast<DWORD>(capacity < max_stack_frames ? capacity : max_stack_frames);
+    return RtlCaptureStackBackTrace(1, wanted, frames, nullptr);  // not this routine
+}
+
+bool routine_tables_available() {
+    if (!symbols_ready) return false;
+    const auto own_address = reinterpret_cast<DWORD64>(&routine_tables_available);
+    const SYMBOL_INFO* symbol = symbol_of(own_address);
+    return symbol != nullptr && symbol->Address == own_address;
+}
+
+bool describe_frame(void* address, bool is_return_address, FrameDescription& description) {
+    if (__builtin_setjmp(walk_recovery) != 0) {
+        walking_thread.store(0);
+        return false;
+    }
+    walking_thread.store(GetCurrentThreadId());
+
+    const HANDLE process = GetCurrentProcess();
+    const auto code_address = reinterpret_cast<DWORD64>(address);
+    // A return address may lie just past the end of its routine.
+    const DWORD64 lookup = code_address - (is_return_address ? 1 : 0);
+
+    DWORD64 image_base = symbols_ready ? SymGetModuleBase64(process, lookup) : 0;
+    if (image_base == 0) {
+        HMODULE module = nullptr;
+        if (GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                               reinterpret_cast<LPCSTR>(lookup), &module)) {
+            image_base = reinterpret_cast<DWORD64>(module);
+        }
+    }
+    if (image_base != 0) {
+        char path[MAX_PATH];
+        const DWORD length = GetModuleFileNameA(reinterpret_cast<HMODULE>(image_base), path, sizeof path);
+        if (length > 0 && length < sizeof path) copy_text(description.image, sizeof description.image, base_name(path));
+        description.offset = static_cast<std::uint32_t>(code_address - image_base);
+        description.has_offset = true;
+    }
+    if (symbols_ready) {
+        if (const SYMBOL_INFO* symbol = symbol_of(lookup)) {
+            routine_name(symbol->Name, description.routine, sizeof description.routine);
+        }
+        IMAGEHLP_LINE64 line{};
+        line.SizeOfStruct = sizeof line;
+        DWORD displacement = 0;
+        if (SymGetLineFromAddr64(process, lookup, &displacement, &line) && line.FileName != nullptr) {
+            description.line = line.LineNumber;
+            copy_text(description.source, sizeof description.source, base_name(line.FileName));
+        }
+    }
+    walking_thread.store(0);
+    return true;
+}
+
+}  // namespace hairpin::platform
