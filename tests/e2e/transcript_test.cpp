@@ -5,6 +5,14 @@
 // its prompt), the first line of standard error must equal NAME.err, and the
 // exit status NAME.status.
 //
+// HAIRPIN_TEST_PLATFORM names the system the program under test was built
+// for when that is not this one: "windows" for the cross build run by Wine.
+// Where a session's standard output holds the output of another program (a
+// command run at the pause, whose lines that system's command interpreter
+// ends its own way), NAME.<platform>.out holds the expected bytes for that
+// system; every other file, and every session without such a file, is the
+// same for all systems.
+//
 // HAIRPIN_REGENERATE=1 rewrites the expected files from the program: only for
 // a change whose every new byte has been read and checked by hand.
 #include <gtest/gtest.h>
@@ -69,7 +77,11 @@ TEST_P(Transcript, MatchesGoldenBytes) {
     const fs::path base = transcripts / test_case.name;
     const std::string input = read_file(base.string() + ".in");
     const bool terminal = test_case.mode == InputMode::terminal;
-    const fs::path expected_output = base.string() + (terminal ? ".tty.out" : ".out");
+    fs::path expected_output = base.string() + (terminal ? ".tty.out" : ".out");
+    if (const char* platform = std::getenv("HAIRPIN_TEST_PLATFORM"); platform != nullptr && *platform != '\0' && !terminal) {
+        const fs::path platform_output = base.string() + "." + platform + ".out";
+        if (fs::exists(platform_output)) expected_output = platform_output;
+    }
     const fs::path expected_error = base.string() + ".err";
     const fs::path expected_status = base.string() + ".status";
 
