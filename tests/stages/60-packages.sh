@@ -13,9 +13,9 @@
 # the packed hairpin.exe on a transcript. Without the toolchain that part is
 # skipped, and says so.
 #
-# Run time on 2 cores: about 30 s for the Debian part (mostly the build),
-# about 60 s more for the Windows part (cross build and, the first time, the
-# Wine prefix).
+# Run time on 2 cores, from a fresh clone: about 25 s for the Debian part
+# (mostly the build) and 30 s for the Windows part (the cross build and, the
+# first time, a new Wine prefix); a few seconds when the builds are current.
 set -uo pipefail
 cd "$(dirname "$0")/../.."
 root=$(pwd)
