@@ -207,30 +207,115 @@ std::uint32_t nearest_single_bits(const SignificantDigits& digits, std::uint32_t
 
 float with_sign(float magnitude, bool negative) { return negative ? -magnitude : magnitude; }
 
+// The first 19 significant digits as an integer: value = significand *
+// 10^power, exactly unless a non-zero digit was dropped, and then within one
+// part in 10^18, since a truncated significand has all 19 digits.
+struct LeadingDigits {
+    std::uint64_t significand = 0;      // 0 when the text has no non-zero digit
+    std::int64_t leading_exponent = 0;  // value = 0.d1 d2 d3 ... * 10^leading_exponent
+    std::int64_t power = 0;
+};
+
+LeadingDigits leading_digits(const DecimalText& text) {
+    LeadingDigits result;
+    std::int64_t leading_zeros = 0;
+    std::int64_t taken = 0;
+    auto take = [&](char digit) {
+        if (taken == 0 && digit == '0') {
+            ++leading_zeros;
+        } else if (taken < 19) {
+            result.significand = result.significand * 10 + static_cast<std::uint64_t>(digit - '0');
+            ++taken;
+        }
+    };
+    for (char digit : text.integer_digits) take(digit);
+    for (char digit : text.fraction_digits) take(digit);
+    result.leading_exponent = static_cast<std::int64_t>(text.integer_digits.size()) - leading_zeros + text.exponent;
+    result.power = result.leading_exponent - taken;
+    return result;
+}
+
+// 10^-64 to 10^38 as the doubles nearest to them (the compiler rounds every
+// literal correctly): every power that a value within the single range can
+// need with up to 19 significant digits.
+constexpr int lowest_power_of_ten = -64;
+constexpr double powers_of_ten[] = {
+    1e-64, 1e-63, 1e-62, 1e-61, 1e-60, 1e-59, 1e-58, 1e-57, 1e-56, 1e-55,
+    1e-54, 1e-53, 1e-52, 1e-51, 1e-50, 1e-49, 1e-48, 1e-47, 1e-46, 1e-45,
+    1e-44, 1e-43, 1e-42, 1e-41, 1e-40, 1e-39, 1e-38, 1e-37, 1e-36, 1e-35,
+    1e-34, 1e-33, 1e-32, 1e-31, 1e-30, 1e-29, 1e-28, 1e-27, 1e-26, 1e-25,
+    1e-24, 1e-23, 1e-22, 1e-21, 1e-20, 1e-19, 1e-18, 1e-17, 1e-16, 1e-15,
+    1e-14, 1e-13, 1e-12, 1e-11, 1e-10, 1e-9, 1e-8, 1e-7, 1e-6, 1e-5,
+    1e-4, 1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2, 1e3, 1e4, 1e5,
+    1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22, 1e23, 1e24, 1e25,
+    1e26, 1e27, 1e28, 1e29, 1e30, 1e31, 1e32, 1e33, 1e34, 1e35,
+    1e36, 1e37, 1e38,
+};
+
+struct Estimate {
+    enum class Outcome { decided, out_of_range, undecided } outcome;
+    std::uint32_t bits = 0;  // the magnitude's single, when decided
+};
+
+// The single from a double estimate of the value, which has three roundings
+// (the significand, the power of ten, the product), each within 2^-53 of
+// the exact number, plus the one part in 10^18 of a truncated significand:
+// the exact value lies within 2^-51 of the estimate, relative, which is less
+// than 4 units in the estimate's last place. Where no rounding boundary of
+// the single format (a midpoint between neighbouring singles, 2^-150 and
+// the overflow threshold among them) lies within 8 units, the exact value
+// rounds as the estimate does, and the single is taken from the estimate's
+// bits without any rounding by the hardware.
+Estimate estimate_single_bits(const LeadingDigits& leading) {
+    const double estimate = static_cast<double>(leading.significand) *
+                            powers_of_ten[static_cast<std::size_t>(leading.power - lowest_power_of_ten)];
+    const std::uint64_t estimate_bits = std::bit_cast<std::uint64_t>(estimate);
+    const std::int64_t exponent = static_cast<std::int64_t>(estimate_bits >> 52) - 1023;
+
+    if (exponent >= -126) {
+        // A normal single: the rounding falls 29 bits into the double fraction.
+        const std::uint64_t fraction = estimate_bits & ((std::uint64_t{1} << 52) - 1);
+        const std::uint64_t below = fraction & ((std::uint64_t{1} << 29) - 1);
+        constexpr std::uint64_t half = std::uint64_t{1} << 28;
+        const std::uint64_t distance = below > half ? below - half : half - below;
+        if (distance <= 8) return {Estimate::Outcome::undecided};
+        const std::uint64_t bits = (static_cast<std::uint64_t>(exponent + 127) << 23) + (fraction >> 29) +
+                                   (below > half ? 1 : 0);
+        if (bits >= infinity_bits) return {Estimate::Outcome::out_of_range};
+        return {Estimate::Outcome::decided, static_cast<std::uint32_t>(bits)};
+    }
+
+    // Below the smallest normal: the grid of 2^-149, counted in units of it
+    // (exact, and below 2^23).
+    const double units = estimate * 0x1p149;
+    const auto whole = static_cast<std::uint32_t>(units);
+    const double part = units - whole;
+    const double distance = part > 0.5 ? part - 0.5 : 0.5 - part;
+    if (distance <= units * 0x1p-48) return {Estimate::Outcome::undecided};
+    return {Estimate::Outcome::decided, whole + (part > 0.5 ? 1u : 0u)};
+}
+
 }  // namespace
 
 SingleConversion decimal_to_single(const DecimalText& text) {
-    const SignificantDigits digits = collect_digits(text);
-    if (digits.count == 0) return {with_sign(0.0f, text.negative), false};
+    const LeadingDigits first_digits = leading_digits(text);
+    if (first_digits.significand == 0) return {with_sign(0.0f, text.negative), false};
 
     // Clear cases by magnitude alone: 10^39 > the overflow midpoint
     // (~3.4028236e38) and 10^-46 < 2^-150 (~7.0e-46).
-    if (digits.leading_exponent > 39) return {with_sign(INFINITY, text.negative), true};
-    if (digits.leading_exponent < -45) return {with_sign(0.0f, text.negative), false};
+    if (first_digits.leading_exponent > 39) return {with_sign(INFINITY, text.negative), true};
+    if (first_digits.leading_exponent < -45) return {with_sign(0.0f, text.negative), false};
 
-    // Short texts: an integer below 2^24 times or divided by an exact power of
-    // ten below 5^10 * 2^10 is one correctly rounded single operation.
-    const std::int64_t power = digits.leading_exponent - static_cast<std::int64_t>(digits.count);
-    if (digits.count <= 7 && power >= -10 && power <= 10) {
-        std::uint32_t whole = 0;
-        for (std::size_t index = 0; index < digits.count; ++index) {
-            whole = whole * 10 + static_cast<std::uint32_t>(digits.digits[index] - '0');
-        }
-        static constexpr float exact_powers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
-        const float value = power >= 0 ? static_cast<float>(whole) * exact_powers[power]
-                                       : static_cast<float>(whole) / exact_powers[-power];
-        return {with_sign(value, text.negative), false};
+    const Estimate quick = estimate_single_bits(first_digits);
+    if (quick.outcome == Estimate::Outcome::out_of_range) return {with_sign(INFINITY, text.negative), true};
+    if (quick.outcome == Estimate::Outcome::decided) {
+        return {with_sign(std::bit_cast<float>(quick.bits), text.negative), false};
     }
+
+    // Too close to a rounding boundary for the estimate: exact arithmetic on
+    // every digit decides.
+    const SignificantDigits digits = collect_digits(text);
 
     // A guess within an ulp or two from the first 19 digits in extended
     // precision, then the exact walk to the nearest single.

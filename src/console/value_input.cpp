@@ -161,6 +161,39 @@ std::optional<NumberForm> parse_number_form(std::string_view token) {
     return form;
 }
 
+// The common shapes, read in one pass: an optional sign, digits with an
+// optional point and at least one digit, then optionally an exponent letter
+// with an optional sign and one to four digits. Such a token passes the
+// character check and has the value form, so the general path would read it
+// the same way; any other token is left to that path (nullopt).
+std::optional<NumberForm> plain_number_form(std::string_view token) {
+    NumberForm form;
+    std::size_t at = 0;
+    const std::size_t size = token.size();
+    if (at < size && is_sign(token[at])) form.text.negative = token[at++] == '-';
+    const std::size_t integer_start = at;
+    while (at < size && is_digit(token[at])) ++at;
+    form.text.integer_digits = token.substr(integer_start, at - integer_start);
+    if (at < size && token[at] == '.') {
+        const std::size_t fraction_start = ++at;
+        while (at < size && is_digit(token[at])) ++at;
+        form.text.fraction_digits = token.substr(fraction_start, at - fraction_start);
+    }
+    if (form.text.integer_digits.empty() && form.text.fraction_digits.empty()) return std::nullopt;
+    if (at == size) return form;
+
+    if (!is_exponent_letter(token[at++])) return std::nullopt;
+    bool exponent_negative = false;
+    if (at < size && is_sign(token[at])) exponent_negative = token[at++] == '-';
+    const std::size_t exponent_start = at;
+    std::int64_t exponent = 0;
+    while (at < size && is_digit(token[at])) exponent = exponent * 10 + (token[at++] - '0');
+    const std::size_t exponent_digits = at - exponent_start;
+    if (at != size || exponent_digits == 0 || exponent_digits > 4) return std::nullopt;
+    form.text.exponent = exponent_negative ? -exponent : exponent;
+    return form;
+}
+
 NumberRead convert(const NumberForm& form) {
     if (form.huge_positive_exponent) return {NumberRead::Status::conversion_error};
     if (form.huge_negative_exponent) return {NumberRead::Status::converted, form.text.negative ? -0.0f : 0.0f};
@@ -298,6 +331,7 @@ AnswerRead answer_from_quote(Scanner& scanner) {
 }  // namespace
 
 NumberRead read_number_token(std::string_view token) {
+    if (const std::optional<NumberForm> plain = plain_number_form(token)) return convert(*plain);
     if (!passes_character_check(token)) return {NumberRead::Status::syntax_error};
     const std::optional<NumberForm> form = parse_number_form(token);
     if (!form) return {NumberRead::Status::conversion_error};
