@@ -5,9 +5,12 @@
 // and the closed console window (2) are handled; log-off and shut-down are
 // declined so that the system's default action applies.
 //
-// Processor exceptions reach the top-level exception filter. The thread's
-// stack guarantee keeps enough stack in reserve that a stack overflow can
-// still be reported from the faulting thread itself.
+// Processor exceptions reach the top-level exception filter once nothing
+// else has handled them (four that MinGW's start-up code would swallow are
+// taken first, see below). The faulting thread hands the exception to a
+// reporter thread and waits: the stack guarantee keeps enough stack for
+// that even after an overflow, and the report itself runs on the
+// reporter's own stack.
 //
 // The call-stack listing takes its frames from the unwind tables of the
 // image and its names from DbgHelp. Where DbgHelp cannot read the program's
@@ -122,23 +125,68 @@ bool is_unhandled_cxx_throw(const EXCEPTION_RECORD& record) {
     return (record.ExceptionCode & 0x20FFFFFFu) == gcc_magic && (record.ExceptionFlags & EXCEPTION_NONCONTINUABLE) == 0;
 }
 
-// A fault while describing a frame ends the walk, not the report. The
-// report is written by one thread only (the one that claimed the end), so a
-// single recovery point will do.
+// A fault while walking the stack or describing a frame ends the walk, not
+// the report. The report is written by one thread only (the one that
+// claimed the end), so a single recovery point will do.
 std::atomic<DWORD> walking_thread{0};
 void* walk_recovery[5];
 
-LONG WINAPI on_unhandled_exception(EXCEPTION_POINTERS* pointers) {
-    const EXCEPTION_RECORD& record = *pointers->ExceptionRecord;
-    if (is_unhandled_cxx_throw(record)) return EXCEPTION_CONTINUE_EXECUTION;
-    if (walking_thread.load() == GetCurrentThreadId()) __builtin_longjmp(walk_recovery, 1);
-    exception_handler(classify(record.ExceptionCode));
-    return EXCEPTION_CONTINUE_SEARCH;
+// The report of a processor exception is written by a thread that waits for
+// it from start-up on, with a stack of its own: the faulting thread may have
+// next to no stack left (an overflow; Wine does not keep the stack
+// guarantee), and it has nothing more to do than wait for the end.
+HANDLE fault_ready = nullptr;
+std::atomic<DWORD> reporter_thread{0};
+std::atomic<bool> fault_taken{false};
+DWORD fault_code = 0;
+CONTEXT fault_context;  // the faulting thread at the fault, for the listing
+
+DWORD WINAPI report_faults(void*) {
+    WaitForSingleObject(fault_ready, INFINITE);
+    exception_handler(classify(fault_code));
+    return 0;
 }
 
-// Stack kept in reserve beyond an overflow: the report, the listing and
-// DbgHelp's symbol lookup run on it.
-constexpr ULONG stack_reserve_for_reports = 256 * 1024;
+[[noreturn]] void take_processor_exception(const EXCEPTION_POINTERS& pointers) {
+    const DWORD code = pointers.ExceptionRecord->ExceptionCode;
+    const DWORD this_thread = GetCurrentThreadId();
+    if (walking_thread.load() == this_thread) __builtin_longjmp(walk_recovery, 1);
+    if (reporter_thread.load() == 0 || reporter_thread.load() == this_thread) {
+        // No reporter, or a fault of the reporter itself: in place.
+        exception_handler(classify(code));
+    } else if (!fault_taken.exchange(true)) {
+        fault_code = code;
+        fault_context = *pointers.ContextRecord;
+        SetEvent(fault_ready);
+    }
+    // The reporter ends the process; a second fault waits for that too.
+    for (;;) Sleep(INFINITE);
+}
+
+LONG WINAPI on_unhandled_exception(EXCEPTION_POINTERS* pointers) {
+    if (is_unhandled_cxx_throw(*pointers->ExceptionRecord)) return EXCEPTION_CONTINUE_EXECUTION;
+    take_processor_exception(*pointers);
+}
+
+// MinGW's start-up code runs main inside an exception scope of its own that
+// resumes execution after these four, so they would never become unhandled
+// on the main thread (a resumed integer overflow is raised again, for ever).
+// They are taken first; nothing else in the process has a use for them.
+LONG WINAPI on_exception_resumed_by_startup_code(EXCEPTION_POINTERS* pointers) {
+    switch (pointers->ExceptionRecord->ExceptionCode) {
+        case EXCEPTION_DATATYPE_MISALIGNMENT:
+        case EXCEPTION_ARRAY_BOUNDS_EXCEEDED:
+        case EXCEPTION_FLT_STACK_CHECK:
+        case EXCEPTION_INT_OVERFLOW:
+            take_processor_exception(*pointers);
+        default:
+            return EXCEPTION_CONTINUE_SEARCH;
+    }
+}
+
+// Stack kept in reserve beyond an overflow, for the exception dispatch and
+// the hand-over to the reporter.
+constexpr ULONG stack_reserve_for_hand_over = 64 * 1024;
 
 bool symbols_ready = false;
 
@@ -245,6 +293,36 @@ const SYMBOL_INFO* symbol_of(DWORD64 address) {
     const DWORD64 start = routine_start(address);
     if (start != 0 && look_up_symbol(start, symbol) && symbol->Address == start) return symbol;
     return nullptr;
+}
+
+// The faulting thread's calls, from the fault's address outwards, by the
+// unwind tables of each image.
+std::size_t walk_faulting_thread(void** frames, std::size_t capacity) {
+    static CONTEXT context;
+    context = fault_context;
+    std::size_t count = 0;
+    if (__builtin_setjmp(walk_recovery) != 0) {
+        walking_thread.store(0);
+        return count;
+    }
+    walking_thread.store(GetCurrentThreadId());
+    while (count < capacity && context.Rip != 0) {
+        frames[count++] = reinterpret_cast<void*>(context.Rip);
+        DWORD64 image_base = 0;
+        const PRUNTIME_FUNCTION function = RtlLookupFunctionEntry(context.Rip, &image_base, nullptr);
+        if (function == nullptr) {
+            // No unwind entry: a leaf routine, its return address on top.
+            context.Rip = *reinterpret_cast<const DWORD64*>(context.Rsp);
+            context.Rsp += 8;
+        } else {
+            void* handler_data = nullptr;
+            DWORD64 establisher_frame = 0;
+            RtlVirtualUnwind(UNW_FLAG_NHANDLER, image_base, context.Rip, function, &context, &handler_data,
+                             &establisher_frame, nullptr);
+        }
+    }
+    walking_thread.store(0);
+    return count;
 }
 
 void set_x87_control_word(unsigned short control) { asm volatile("fldcw %0" : : "m"(control)); }
@@ -358,22 +436,39 @@ void start_event_handling(ConsoleEventHandler on_event, ProcessorExceptionHandle
     event_handler = on_event;
     exception_handler = on_exception;
 
-    ULONG reserve = stack_reserve_for_reports;
+    ULONG reserve = stack_reserve_for_hand_over;
     SetThreadStackGuarantee(&reserve);
+    if (fault_ready == nullptr) {
+        fault_ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        DWORD reporter = 0;
+        const HANDLE thread = fault_ready != nullptr ? CreateThread(nullptr, 0, report_faults, nullptr, 0, &reporter) : nullptr;
+        if (thread != nullptr) {
+            reporter_thread.store(reporter);
+            CloseHandle(thread);
+        }
+    }
     SetUnhandledExceptionFilter(on_unhandled_exception);
+    AddVectoredExceptionHandler(1, on_exception_resumed_by_startup_code);
 
     // DbgHelp is made ready now, not in an exception filter; the symbols of
     // each image are still read only when a listing first needs them.
     SymSetOptions(SYMOPT_UNDNAME | SYMOPT_DEFERRED_LOADS | SYMOPT_LOAD_LINES | SYMOPT_FAIL_CRITICAL_ERRORS |
                   SYMOPT_NO_PROMPTS);
-    symbols_ready = SymInitialize(GetCurrentProcess(), nullptr, TRUE) != FALSE;
+    if (!symbols_ready) symbols_ready = SymInitialize(GetCurrentProcess(), nullptr, TRUE) != FALSE;
 
     SetConsoleCtrlHandler(on_console_event, TRUE);
 }
 
 __attribute__((noinline)) std::size_t capture_call_stack(void** frames, std::size_t capacity) {
     const DWORD wanted = static_cast<DWORD>(capacity < max_stack_frames ? capacity : max_stack_frames);
-    return RtlCaptureStackBackTrace(1, wanted, frames, nullptr);  // not this routine
+    std::size_t count = RtlCaptureStackBackTrace(1, wanted, frames, nullptr);  // not this routine
+    if (!fault_taken.load() || reporter_thread.load() != GetCurrentThreadId()) return count;
+    // The report of a fault: the calls that write it, then, in place of the
+    // reporter's own start, those of the faulting thread.
+    const auto reporter_start = reinterpret_cast<DWORD64>(&report_faults);
+    std::size_t kept = 0;
+    while (kept < count && routine_start(reinterpret_cast<DWORD64>(frames[kept])) != reporter_start) ++kept;
+    return kept + walk_faulting_thread(frames + kept, wanted - kept);
 }
 
 bool routine_tables_available() {
