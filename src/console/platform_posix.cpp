@@ -14,7 +14,6 @@
 #include "console/platform.h"
 
 #include <dlfcn.h>
-#include <execinfo.h>
 #include <fcntl.h>
 #include <link.h>
 #include <poll.h>
@@ -27,6 +26,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <unwind.h>
 
 #include <cerrno>
 #include <cfenv>
@@ -262,11 +262,6 @@ void start_event_handling(ConsoleEventHandler on_event, ProcessorExceptionHandle
     event_handler = on_event;
     exception_handler = on_exception;
 
-    // The stack walker loads its unwinder on first use; do that now, not in
-    // a fault handler.
-    void* warm_up[2];
-    backtrace(warm_up, 2);
-
     int top_marker = 0;
     stack_top = reinterpret_cast<std::uintptr_t>(&top_marker);
     rlimit limit{};
@@ -295,13 +290,46 @@ void start_event_handling(ConsoleEventHandler on_event, ProcessorExceptionHandle
     if (pthread_create(&waiter, nullptr, wait_for_console_events, nullptr) == 0) pthread_detach(waiter);
 }
 
+namespace {
+
+// The unwinder is the compiler's own, linked with the program or loaded with
+// it at start, so a walk loads nothing and allocates nothing, in a fault
+// handler too. (The C library's backtrace would load it on first use, and
+// loading it at start cost every run a library load.)
+struct StackWalk {
+    void** frames;
+    std::size_t capacity;
+    std::size_t stored;
+    bool past_walker;  // the walk's own routine has been passed over
+    _Unwind_Ptr last_address;
+    _Unwind_Word last_frame;
+};
+
+_Unwind_Reason_Code collect_frame(_Unwind_Context* context, void* argument) {
+    auto& walk = *static_cast<StackWalk*>(argument);
+    const _Unwind_Ptr address = _Unwind_GetIP(context);
+    const _Unwind_Word frame = _Unwind_GetCFA(context);
+    if (!walk.past_walker) {
+        walk.past_walker = true;
+    } else {
+        // Faulty unwind tables can repeat a frame for ever.
+        if (address == 0 || walk.stored == walk.capacity ||
+            (walk.stored > 0 && address == walk.last_address && frame == walk.last_frame)) {
+            return _URC_END_OF_STACK;
+        }
+        walk.frames[walk.stored++] = reinterpret_cast<void*>(address);
+    }
+    walk.last_address = address;
+    walk.last_frame = frame;
+    return _URC_NO_REASON;
+}
+
+}  // namespace
+
 __attribute__((noinline)) std::size_t capture_call_stack(void** frames, std::size_t capacity) {
-    void* collected[max_stack_frames + 1];
-    const std::size_t wanted = capacity + 1 < max_stack_frames + 1 ? capacity + 1 : max_stack_frames + 1;
-    const int count = backtrace(collected, static_cast<int>(wanted));
-    std::size_t stored = 0;
-    for (int index = 1; index < count; ++index) frames[stored++] = collected[index];  // not this routine
-    return stored;
+    StackWalk walk{frames, capacity < max_stack_frames ? capacity : max_stack_frames, 0, false, 0, 0};
+    _Unwind_Backtrace(collect_frame, &walk);
+    return walk.stored;
 }
 
 bool routine_tables_available() {

@@ -1,0 +1,43 @@
+# Link choices of the native program (ELF, GNU-compatible linker: GCC or
+# Clang). A one-case session is over in about a millisecond, most of it
+# spent starting the process, so what the dynamic loader has to do decides
+# its cost. Measured with bench/session.sh; the figures are in
+# bench/README.md.
+#
+# Always:
+# - unused sections are dropped, libraries that nothing refers to are not
+#   recorded as needed, and the symbol hash tables are built for fast lookup.
+#
+# With HAIRPIN_STATIC_CXX_RUNTIME:
+# - the C++ run-time and libgcc are linked in, so that the loader maps and
+#   relocates only the C library and libm. Loading libstdc++ (its thousands
+#   of symbol lookups) is otherwise most of the start-up: about 1.6 million of
+#   the 1.8 million instructions of a one-case session, and 1.2 MB of its
+#   2.8 MB peak resident size.
+# - only the program's own routines stay exported, for the routine names of
+#   the call-stack listing; the copied run-time's are not, which keeps the
+#   dynamic symbol table at about 140 entries instead of 940.
+# The Debian package then no longer depends on libstdc++6; the option stays
+# off until the packaging expects that.
+#
+# Never fully static: a static program has no dynamic symbol table for
+# dladdr, and the listing would lose every routine name.
+option(HAIRPIN_STATIC_CXX_RUNTIME "Link the C++ run-time and libgcc into the program (faster start)" OFF)
+
+if(WIN32 OR APPLE OR HAIRPIN_SANITIZE)
+  # Windows has its own (cmake/platform.cmake); the sanitizers bring their
+  # own run-time, which must stay shared.
+  return()
+endif()
+
+target_link_options(hairpin PRIVATE
+  -Wl,--gc-sections
+  -Wl,--as-needed
+  -Wl,-O1)
+
+if(HAIRPIN_STATIC_CXX_RUNTIME)
+  target_link_options(hairpin PRIVATE
+    -static-libstdc++
+    -static-libgcc
+    -Wl,--exclude-libs,libstdc++.a:libsupc++.a:libgcc.a:libgcc_eh.a)
+endif()
