@@ -3,9 +3,39 @@
    3 at the menu), each line in a write call of its own as hairpin writes it,
    and nothing else: no input, no arithmetic, no start-up of its own. Any
    process that writes these lines costs at least this much. session.sh checks
-   that both write the same bytes in the same number of calls. */
+   that both write the same bytes in the same number of calls.
+
+   Built a second time with FLOOR_WITH_START_UP, it also does what every run
+   of hairpin must do before its first line whatever its code: set the
+   floating-point environment through libm and start a thread that waits for
+   the console's interrupt, break and close signals. That is the floor of the
+   program's design rather than of any process. */
 #include <string.h>
 #include <unistd.h>
+
+#ifdef FLOOR_WITH_START_UP
+#include <fenv.h>
+#include <pthread.h>
+#include <signal.h>
+
+static void* wait_for_console_events(void* signals) {
+    int signal_number = 0;
+    sigwait((const sigset_t*)signals, &signal_number);
+    return NULL;
+}
+
+static void start_up(void) {
+    static sigset_t signals;
+    pthread_t waiter;
+    fesetenv(FE_DFL_ENV);
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGQUIT);
+    sigaddset(&signals, SIGHUP);
+    pthread_sigmask(SIG_BLOCK, &signals, NULL);
+    if (pthread_create(&waiter, NULL, wait_for_console_events, &signals) == 0) pthread_detach(waiter);
+}
+#endif
 
 static const char* const lines[] = {
     " Hairpin Match Design\r\n",
@@ -33,6 +63,9 @@ static const char* const lines[] = {
 };
 
 int main(void) {
+#ifdef FLOOR_WITH_START_UP
+    start_up();
+#endif
     for (size_t index = 0; index < sizeof lines / sizeof lines[0]; ++index) {
         const size_t length = strlen(lines[index]);
         if (write(STDOUT_FILENO, lines[index], length) != (ssize_t)length) return 1;

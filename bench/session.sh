@@ -5,8 +5,11 @@
 #
 # 1. A one-case session read from a disk file (14.2, 50, 25, -30, then 3 at
 #    the menu) against bench/floor.c, which writes the same bytes in the same
-#    number of write calls and does nothing else. Both must write the same
-#    bytes in the same number of calls, or nothing is compared.
+#    number of write calls and does nothing else ("floor"), and against the
+#    same with the start-up that the program's design requires: libm for the
+#    floating-point environment and a signal-waiting thread ("start-up").
+#    They must write the same bytes in the same number of calls, or nothing
+#    is compared.
 #    - wall time: hyperfine, every command started through the static
 #      launcher hairpin_with_stdin (hyperfine cannot redirect input without a
 #      shell); the launcher alone is timed too and subtracted ("net"), in
@@ -30,8 +33,9 @@ runs=${2:-1000}
 
 hairpin=$build/hairpin
 floor=$build/bench/hairpin_floor
+floor_start_up=$build/bench/hairpin_floor_start_up
 launcher=$build/bench/hairpin_with_stdin
-for program in "$hairpin" "$floor" "$launcher"; do
+for program in "$hairpin" "$floor" "$floor_start_up" "$launcher"; do
   [ -x "$program" ] || { echo "missing $program: build $build first" >&2; exit 2; }
 done
 for tool in hyperfine strace /usr/bin/time; do
@@ -57,7 +61,10 @@ printf '14.2\n50\n25\n-30\n3\n' >"$one"
 
 "$hairpin" <"$one" >"$work/hairpin.out"
 "$floor" >"$work/floor.out"
-if ! cmp -s "$work/hairpin.out" "$work/floor.out"; then
+"$floor_start_up" >>"$work/floor.out"
+cat "$work/hairpin.out" >>"$work/hairpin.out.twice"
+cat "$work/hairpin.out" >>"$work/hairpin.out.twice"
+if ! cmp -s "$work/hairpin.out.twice" "$work/floor.out"; then
   echo "FAIL: the floor does not write what hairpin writes for this case (update bench/floor.c):" >&2
   cmp "$work/hairpin.out" "$work/floor.out" >&2 || true
   exit 1
@@ -72,65 +79,90 @@ if [ "$writes_hairpin" -ne "$writes_floor" ]; then
   exit 1
 fi
 
-# In rounds, the order of the commands alternating, so that a change in the
-# machine's load during the measurement touches all three alike.
+# The programs compared: name and command line after the launcher's file.
+names=(floor start-up hairpin)
+declare -A program=([floor]="$floor" [start-up]="$floor_start_up" [hairpin]="$hairpin")
+
+# Wall time in rounds, the order of the commands reversed every other round,
+# so that a change in the machine's load touches all of them alike.
 rounds=10
 per_round=$(( runs / rounds > 10 ? runs / rounds : 10 ))
 : >"$work/rounds"
 for round in $(seq "$rounds"); do
-  commands=(-n launcher "$launcher $one" -n floor "$launcher $one $floor" -n hairpin "$launcher $one $hairpin")
-  if [ $(( round % 2 )) -eq 0 ]; then
-    commands=(-n hairpin "$launcher $one $hairpin" -n floor "$launcher $one $floor" -n launcher "$launcher $one")
-  fi
-  hyperfine -N --style none --warmup 10 --runs "$per_round" --export-csv "$work/round.csv" "${commands[@]}" 2>>"$work/hyperfine.log"
-  # CSV: command,mean,stddev,median,user,system,min,max (seconds); one line
-  # per round: the medians, then user + system means, in microseconds.
-  awk -F, '{ median[$1] = $4 * 1e6; cpu[$1] = ($5 + $6) * 1e6 }
-           END { printf "%.1f %.1f %.1f %.1f %.1f %.1f\n", median["launcher"], median["floor"], median["hairpin"],
-                        cpu["launcher"], cpu["floor"], cpu["hairpin"] }' "$work/round.csv" >>"$work/rounds"
+  order=(launcher "${names[@]}")
+  if [ $(( round % 2 )) -eq 0 ]; then order=(hairpin start-up floor launcher); fi
+  commands=()
+  for name in "${order[@]}"; do
+    if [ "$name" = launcher ]; then
+      commands+=(-n launcher "$launcher $one")
+    else
+      commands+=(-n "$name" "$launcher $one ${program[$name]}")
+    fi
+  done
+  hyperfine -N --style none --warmup 10 --runs "$per_round" --export-csv "$work/round.csv" \
+    "${commands[@]}" 2>>"$work/hyperfine.log"
+  # CSV: command,mean,stddev,median,user,system,min,max (seconds). One line
+  # per round and command: round, name, median, user + system (microseconds).
+  awk -F, -v round="$round" 'NR > 1 { printf "%d %s %.1f %.1f\n", round, $1, $4 * 1e6, ($5 + $6) * 1e6 }' \
+    "$work/round.csv" >>"$work/rounds"
 done
-column_median() { awk -v c="$1" '{ print $c }' "$work/rounds" | median; }
-launcher_us=$(column_median 1)
-floor_us=$(column_median 2)
-hairpin_us=$(column_median 3)
-net_ratio=$(awk '{ printf "%.4f\n", ($3 - $1) / ($2 - $1) }' "$work/rounds" | median)
-cpu_ratio=$(awk '{ printf "%.4f\n", ($6 - $4) / ($5 - $4) }' "$work/rounds" | median)
+# of NAME COLUMN: the median over the rounds (3 wall time, 4 user + system)
+of() { awk -v name="$1" -v c="$2" '$2 == name { print $c }' "$work/rounds" | median; }
+# net_ratio NAME BASE COLUMN: median over the rounds of (NAME - launcher) / (BASE - launcher)
+net_ratio() {
+  awk -v name="$1" -v base="$2" -v c="$3" '
+    { value[$1, $2] = $c; rounds[$1] = 1 }
+    END { for (r in rounds) printf "%.4f\n", (value[r, name] - value[r, "launcher"]) / (value[r, base] - value[r, "launcher"]) }' \
+    "$work/rounds" | median | xargs printf '%.2f'
+}
 echo
-echo "wall time, microseconds: median over $rounds rounds of the median of $per_round runs each (hyperfine):"
-printf '  %-9s %9s   user+system %9s\n' launcher "$launcher_us" "$(column_median 4)"
-printf '  %-9s %9s   user+system %9s\n' floor "$floor_us" "$(column_median 5)"
-printf '  %-9s %9s   user+system %9s\n' hairpin "$hairpin_us" "$(column_median 6)"
-echo "  hairpin / floor, net of the launcher: wall $(printf '%.2f' "$net_ratio")," \
-     "user+system $(printf '%.2f' "$cpu_ratio") (median of the rounds' ratios);" \
-     "with the launcher: $(ratio "$hairpin_us" "$floor_us")"
+echo "wall time, microseconds: median over $rounds rounds of the median of $per_round runs (hyperfine):"
+printf '  %-10s %10s %14s %14s\n' "" wall "wall, net" "user+system"
+printf '  %-10s %10s %14s %14s\n' launcher "$(of launcher 3)" "" "$(of launcher 4)"
+for name in "${names[@]}"; do
+  printf '  %-10s %10s %14s %14s\n' "$name" "$(of "$name" 3)" \
+    "$(awk -v a="$(of "$name" 3)" -v b="$(of launcher 3)" 'BEGIN { printf "%.1f", a - b }')" "$(of "$name" 4)"
+done
+echo "  hairpin / floor, net of the launcher (median of the rounds' ratios):" \
+     "wall $(net_ratio hairpin floor 3), user+system $(net_ratio hairpin floor 4)"
+echo "  hairpin / start-up floor:                                             " \
+     "wall $(net_ratio hairpin start-up 3), user+system $(net_ratio hairpin start-up 4)"
 
 rss_runs=$(( runs / 10 > 20 ? runs / 10 : 20 ))
-: >"$work/rss_floor"
-: >"$work/rss_hairpin"
+for name in "${names[@]}"; do : >"$work/rss_$name"; done
 for _ in $(seq "$rss_runs"); do
-  /usr/bin/time -f '%M' -o "$work/rss" "$floor" >/dev/null && cat "$work/rss" >>"$work/rss_floor"
-  /usr/bin/time -f '%M' -o "$work/rss" "$hairpin" <"$one" >/dev/null && cat "$work/rss" >>"$work/rss_hairpin"
+  for name in "${names[@]}"; do
+    /usr/bin/time -f '%M' -o "$work/rss" "${program[$name]}" <"$one" >/dev/null
+    cat "$work/rss" >>"$work/rss_$name"
+  done
 done
-rss_floor=$(median <"$work/rss_floor")
-rss_hairpin=$(median <"$work/rss_hairpin")
+declare -A rss
+for name in "${names[@]}"; do rss[$name]=$(median <"$work/rss_$name"); done
 echo
-echo "peak resident size, median of $rss_runs runs (/usr/bin/time): floor $rss_floor KiB," \
-     "hairpin $rss_hairpin KiB; ratio $(ratio "$rss_hairpin" "$rss_floor")"
+echo "peak resident size, KiB, median of $rss_runs runs (/usr/bin/time):" \
+     "floor ${rss[floor]}, start-up floor ${rss[start-up]}, hairpin ${rss[hairpin]};"
+echo "  hairpin / floor $(ratio "${rss[hairpin]}" "${rss[floor]}")," \
+     "hairpin / start-up floor $(ratio "${rss[hairpin]}" "${rss[start-up]}")"
 
 if command -v valgrind >/dev/null; then
-  instructions() { valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
-                     sed -n 's/.*Collected : \([0-9]*\).*/\1/p'; }
-  ir_floor=$(instructions "$floor")
-  ir_hairpin=$(instructions "$hairpin" <"$one")
-  echo "instructions executed (valgrind, all threads): floor $ir_floor, hairpin $ir_hairpin;" \
-       "ratio $(ratio "$ir_hairpin" "$ir_floor")"
+  declare -A instructions
+  for name in "${names[@]}"; do
+    instructions[$name]=$(valgrind --tool=callgrind --callgrind-out-file=/dev/null "${program[$name]}" <"$one" 2>&1 >/dev/null |
+                            sed -n 's/.*Collected : \([0-9]*\).*/\1/p')
+  done
+  echo "instructions executed (valgrind, all threads): floor ${instructions[floor]}," \
+       "start-up floor ${instructions[start-up]}, hairpin ${instructions[hairpin]};"
+  echo "  hairpin / floor $(ratio "${instructions[hairpin]}" "${instructions[floor]}")," \
+       "hairpin / start-up floor $(ratio "${instructions[hairpin]}" "${instructions[start-up]}")"
 else
   echo "instructions executed: valgrind is not installed"
 fi
 
 stripped_size() { strip -o "$work/stripped" "$1" && stat -c %s "$work/stripped"; }
-echo "binary size, bytes (as built / stripped): floor $(stat -c %s "$floor") / $(stripped_size "$floor")," \
-     "hairpin $(stat -c %s "$hairpin") / $(stripped_size "$hairpin")"
+echo "binary size, bytes, as built / stripped:"
+for name in "${names[@]}"; do
+  printf '  %-10s %8s / %s\n' "$name" "$(stat -c %s "${program[$name]}")" "$(stripped_size "${program[$name]}")"
+done
 echo "hairpin needs: $(readelf -d "$hairpin" | sed -n 's/.*Shared library: \[\(.*\)\]/\1/p' | tr '\n' ' ')"
 
 # --- 2. A 1000-case scripted session: system calls ----------------------------
