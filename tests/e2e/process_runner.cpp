@@ -74,7 +74,12 @@ RunResult run_hairpin(const std::string& input, InputMode mode, const RunOptions
     int input_write = -1;  // our end of a pipe or the terminal's master
     int child_input = -1;
 
-    switch (mode) {
+    const bool from_path = !options.input_path.empty();
+    if (from_path) {
+        child_input = open(options.input_path.c_str(), O_RDONLY);
+        check(child_input >= 0, "open input path");
+    }
+    if (!from_path) switch (mode) {
         case InputMode::disk_file:
             input_path = temporary_input_file(input);
             child_input = open(input_path.c_str(), O_RDONLY);
@@ -117,7 +122,7 @@ RunResult run_hairpin(const std::string& input, InputMode mode, const RunOptions
     const pid_t child = fork();
     check(child >= 0, "fork");
     if (child == 0) {
-        if (mode == InputMode::terminal) {
+        if (mode == InputMode::terminal && !from_path) {
             setsid();
             ioctl(child_input, TIOCSCTTY, 0);
         }
@@ -133,7 +138,7 @@ RunResult run_hairpin(const std::string& input, InputMode mode, const RunOptions
         _exit(127);
     }
 
-    if (mode != InputMode::terminal) close(child_input);
+    if (from_path || mode != InputMode::terminal) close(child_input);
     close(child_output);
     if (error_ends[1] >= 0) close(error_ends[1]);
     if (options.output_reader_closed && output_ends[0] >= 0) {
@@ -142,10 +147,10 @@ RunResult run_hairpin(const std::string& input, InputMode mode, const RunOptions
     }
 
     // Feed the input while collecting output, so that neither side blocks.
-    std::string pending = input;
+    std::string pending = from_path ? std::string() : input;
     // Ctrl-D ends input at the start of a line; after an unfinished line the
     // first one hands that line over and the second ends input.
-    if (mode == InputMode::terminal && options.terminal_end_of_input) pending += "\x04\x04";
+    if (!from_path && mode == InputMode::terminal && options.terminal_end_of_input) pending += "\x04\x04";
     if (input_write >= 0) set_non_blocking(input_write);
     if (output_ends[0] >= 0) set_non_blocking(output_ends[0]);
     if (error_ends[0] >= 0) set_non_blocking(error_ends[0]);
@@ -219,7 +224,7 @@ RunResult run_hairpin(const std::string& input, InputMode mode, const RunOptions
     if (output_ends[0] >= 0) close(output_ends[0]);
     if (error_ends[0] >= 0) close(error_ends[0]);
     if (input_write >= 0) close(input_write);
-    if (mode == InputMode::terminal) close(child_input);
+    if (!from_path && mode == InputMode::terminal) close(child_input);
     if (!input_path.empty()) unlink(input_path.c_str());
 
     if (WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);

@@ -18,6 +18,10 @@ enum class InputMode { disk_file, pipe, terminal };
 const char* mode_name(InputMode mode);
 
 struct RunOptions {
+    // Standard input is this path, opened for reading, instead of the input
+    // text ("/dev/null", "/dev/zero", a directory); the mode and the input
+    // are then not used.
+    std::string input_path;
     // Standard error joins standard output (the same pipe).
     bool merge_error_into_output = false;
     // Standard output goes to this path instead of a pipe ("/dev/full").
