@@ -101,8 +101,13 @@ SignificantDigits collect_digits(const DecimalText& text) {
     };
     for (char digit : text.integer_digits) take(digit);
     for (char digit : text.fraction_digits) take(digit);
-    while (result.count > 0 && result.digits[result.count - 1] == '0') --result.count;
-    if (dropped_non_zero) result.digits[result.count++] = '1';
+    // The sticky 1 stands behind all kept digits, zeros included; trimming
+    // them first would move it up into the value.
+    if (dropped_non_zero) {
+        result.digits[result.count++] = '1';
+    } else {
+        while (result.count > 0 && result.digits[result.count - 1] == '0') --result.count;
+    }
     result.leading_exponent += text.exponent;
     return result;
 }

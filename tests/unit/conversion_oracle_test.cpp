@@ -232,8 +232,9 @@ TEST(ConversionOracle, TextsAroundTheMidpointsBetweenSingles) {
             }
             check(spelled(negative, above, above_leading, random), random, tally);
         }
-        // A far digit on either side of the tie.
-        const std::string far_zeros(random() % 30, '0');
+        // A far digit on either side of the tie, now and then beyond the
+        // 200th significant digit.
+        const std::string far_zeros(random() % 4 == 0 ? 150 + random() % 200 : random() % 30, '0');
         check(spelled(negative, exact.digits + far_zeros + "1", leading, random), random, tally);
         std::string just_below = exact.digits;
         --just_below.back();  // the last digit of an exact expansion is not 0
@@ -269,11 +270,12 @@ TEST(ConversionOracle, EdgesOfTheRangeAndZeros) {
             const reference::ExactDecimal exact = reference::exact_decimal(edge);
             const bool negative = random() % 2 == 0;
             check(spelled(negative, exact.digits, exact.leading_exponent, random), random, tally);
-            check(spelled(negative, exact.digits + std::string(random() % 40, '0') + "1", exact.leading_exponent, random),
+            // A far digit up to 350 places behind the edge.
+            check(spelled(negative, exact.digits + std::string(random() % 350, '0') + "1", exact.leading_exponent, random),
                   random, tally);
             std::string below = exact.digits;
             --below.back();
-            check(spelled(negative, below + std::string(random() % 40, '9'), exact.leading_exponent, random), random,
+            check(spelled(negative, below + std::string(random() % 350, '9'), exact.leading_exponent, random), random,
                   tally);
         }
         // Powers of ten over the whole range and beyond it.
