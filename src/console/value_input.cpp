@@ -251,6 +251,9 @@ RealRead read_pair(Scanner& scanner) {
     if (!passes_character_check(first)) return failure(syntax_error);
     const std::optional<NumberForm> form = parse_number_form(first);
     if (!form) return failure(conversion_error);
+    // Converted now, while its digits are still in the line: the next line
+    // reuses the buffer. A broken pair still reports 59 before any 64.
+    const NumberRead value = convert(*form);
 
     if (!scanner.skip_to_character()) return failure(scanner.error());
     if (scanner.peek() != ',') return failure(syntax_error);
@@ -273,7 +276,7 @@ RealRead read_pair(Scanner& scanner) {
 
     if (!scanner.skip_to_character()) return failure(scanner.error());
     if (scanner.peek() != ')') return failure(syntax_error);
-    return from_number(convert(*form));
+    return from_number(value);
 }
 
 bool reads_as_integer(std::string_view count) {

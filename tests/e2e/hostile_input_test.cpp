@@ -220,6 +220,41 @@ TEST(HostileInput, AMillionBlanksBeforeTheValueAreSkipped) {
     }
 }
 
+// --- Values spread over lines ----------------------------------------------
+
+TEST(HostileInput, APairOverSeveralLinesStoresItsFirstNumber) {
+    // The first number of a pair is kept while the lines after it are read:
+    // each must give exactly the run with the number on its own.
+    const std::string rest = "50\n25\n-30\n" + quit;
+    const std::string pairs[] = {
+        "(1.5\n,2)\n",
+        "(\n1.5\n,\n2\n)\n",
+        "(123456.789e-3" + std::string(300, ' ') + "\n" + std::string(1000, '\n') + ", 2e5)\n",
+        "( 1.5 ,\n 2 )\n",
+    };
+    for (InputMode mode : {InputMode::disk_file, InputMode::pipe, InputMode::terminal}) {
+        const RunResult plain = run_hairpin("1.5\n" + rest, mode);
+        const RunResult long_number = run_hairpin("123.456789\n" + rest, mode);
+        ASSERT_EQ(plain.exit_status, 0);
+        for (const std::string& pair : pairs) {
+            const std::string what = "pair " + pair.substr(0, 12) + " from a " + mode_name(mode);
+            const RunResult result = run_hairpin(pair + rest, mode);
+            expect_clean_end(result, what);
+            EXPECT_EQ(result.exit_status, 0) << what;
+            const RunResult& expected = pair.find("123456") != std::string::npos ? long_number : plain;
+            if (mode != InputMode::terminal) {
+                EXPECT_EQ(result.output, expected.output) << what;
+            } else {
+                // A terminal releases one prompt per read; the report is the same.
+                const std::string report = " Without changing Xa";
+                EXPECT_EQ(result.output.substr(result.output.find(report)),
+                          expected.output.substr(expected.output.find(report)))
+                    << what;
+            }
+        }
+    }
+}
+
 // --- Line ends that are not LF -------------------------------------------
 
 struct LineEndCase {

@@ -43,6 +43,9 @@ struct RunResult {
     int exit_status = -1;  // -1 when ended by a signal
     int signal = 0;
     bool timed_out = false;
+    // The child's high-water resident size. Linux keeps the mark across
+    // exec, so it also counts what the forked child held of this process
+    // before exec: keep this process small when the figure matters.
     long peak_resident_kib = 0;
 
     // The first line of standard error with its line end.
