@@ -40,7 +40,7 @@ HANDLE input_handle() { return GetStdHandle(STD_INPUT_HANDLE); }
 HANDLE output_handle() { return GetStdHandle(STD_OUTPUT_HANDLE); }
 HANDLE error_handle() { return GetStdHandle(STD_ERROR_HANDLE); }
 
-// Writes everything, resuming after partial writes.
+// A pipe may take fewer bytes than it is offered.
 bool write_all(HANDLE handle, const char* bytes, std::size_t count) {
     while (count > 0) {
         const DWORD chunk = count > 0x40000000u ? 0x40000000u : static_cast<DWORD>(count);
@@ -300,14 +300,15 @@ const SYMBOL_INFO* symbol_of(DWORD64 address) {
 std::size_t walk_faulting_thread(void** frames, std::size_t capacity) {
     static CONTEXT context;
     context = fault_context;
-    std::size_t count = 0;
+    volatile std::size_t count = 0;  // read again after a fault in the walk
     if (__builtin_setjmp(walk_recovery) != 0) {
         walking_thread.store(0);
         return count;
     }
     walking_thread.store(GetCurrentThreadId());
     while (count < capacity && context.Rip != 0) {
-        frames[count++] = reinterpret_cast<void*>(context.Rip);
+        frames[count] = reinterpret_cast<void*>(context.Rip);
+        count = count + 1;
         DWORD64 image_base = 0;
         const PRUNTIME_FUNCTION function = RtlLookupFunctionEntry(context.Rip, &image_base, nullptr);
         if (function == nullptr) {

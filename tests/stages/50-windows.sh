@@ -1,0 +1,159 @@
+#!/usr/bin/env bash
+# The Windows build: hairpin.exe cross-built with MinGW-w64 into build-win
+# and run by Wine, in a Wine prefix of its own that is removed afterwards.
+#
+#   - the unit tests and the Win32 platform tests as Windows programs;
+#   - the golden transcripts from a disk file and a pipe, and the write
+#     failures, against hairpin.exe through the native end-to-end runner
+#     (the terminal cases need a Windows console, which Wine does not give
+#     a program whose standard input is a Linux terminal);
+#   - what a Windows parent sees: the full 32-bit condition code as exit
+#     code, read back through the command interpreter;
+#   - Ctrl-C, which Wine delivers to the console control handler when the
+#     process gets SIGINT;
+#   - the listing of a stripped hairpin.exe, whose routine names then come
+#     from its export table alone, as with the system's DbgHelp on Windows;
+#   - that hairpin.exe needs no DLL beside those of Windows itself.
+#
+# Exit statuses: Wine hands the Linux parent the low 8 bits of the Windows
+# exit code, which is what every .status file holds (0xC000003B arrives as
+# 59), so the transcripts compare statuses unchanged. A pause command's own
+# output comes from cmd.exe, whose lines end in CR LF: HAIRPIN_TEST_PLATFORM
+# selects the NAME.windows.out files that say so.
+#
+# HAIRPIN_NATIVE_BUILD names the native build that provides the runner
+# (default build, as stage 10 leaves it). WINE and WINESERVER may name Wine's
+# loader and server; without the Debian package wine, which only wine64
+# recommends, they are taken straight from wine64.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+for tool in x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-objdump x86_64-w64-mingw32-strip; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "skipped: $tool is not installed (Debian: g++-mingw-w64-x86-64-posix)"
+    exit 77
+  fi
+done
+WINE=${WINE:-$(command -v wine || true)}
+WINESERVER=${WINESERVER:-$(command -v wineserver || true)}
+if [ -z "$WINE" ] && [ -x /usr/lib/wine/wine64 ]; then
+  WINE=/usr/lib/wine/wine64
+  export WINELOADER=$WINE
+fi
+if [ -z "$WINESERVER" ] && [ -x /usr/lib/wine/wineserver64 ]; then WINESERVER=/usr/lib/wine/wineserver64; fi
+if [ -z "$WINE" ] || [ -z "$WINESERVER" ]; then
+  echo "skipped: Wine is not installed (Debian: wine64)"
+  exit 77
+fi
+export WINESERVER
+if [ ! -f /usr/src/googletest/googletest/CMakeLists.txt ]; then
+  echo "skipped: the GoogleTest sources for the Windows unit tests are not installed (Debian: googletest)"
+  exit 77
+fi
+started=$SECONDS
+failures=0
+fail() {
+  echo "FAILED: $*"
+  failures=$((failures + 1))
+}
+
+echo "--- cross build (build-win)"
+cmake -S . -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DHAIRPIN_BENCHMARKS=OFF >/dev/null
+cmake --build build-win --parallel 2
+program=$PWD/build-win/hairpin.exe
+echo "hairpin.exe: $(stat -c %s "$program") bytes"
+
+echo "--- imports of hairpin.exe"
+imports=$(x86_64-w64-mingw32-objdump -p "$program" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr 'A-Z' 'a-z' | sort)
+echo "$imports"
+for dll in $imports; do
+  case $dll in
+    kernel32.dll | msvcrt.dll | dbghelp.dll) ;;
+    *) fail "hairpin.exe needs $dll, which a bare Windows does not have" ;;
+  esac
+done
+
+echo "--- Wine prefix"
+WINEPREFIX=$(mktemp -d)
+export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+cleanup() {
+  "$WINESERVER" -k 2>/dev/null || true
+  rm -rf "$WINEPREFIX"
+}
+trap cleanup EXIT
+"$WINE" wineboot -i >/dev/null 2>&1
+"$WINESERVER" -w
+# One server for every run of the stage, instead of one per program.
+"$WINESERVER" -p
+echo "prefix ready after $((SECONDS - started)) s"
+
+echo "--- unit tests under Wine"
+"$WINE" build-win/tests/unit_tests.exe --gtest_brief=1 || fail "unit_tests.exe"
+"$WINE" build-win/tests/windows_platform_tests.exe --gtest_brief=1 || fail "windows_platform_tests.exe"
+
+echo "--- transcripts under Wine (disk file and pipe), write failures"
+native=${HAIRPIN_NATIVE_BUILD:-build}
+[ -f "$native/build.ninja" ] || cmake -S . -B "$native" -G Ninja >/dev/null
+cmake --build "$native" --target e2e_tests --parallel 2
+HAIRPIN_TEST_PLATFORM=windows HAIRPIN_TEST_LAUNCHER=$WINE HAIRPIN_TEST_BINARY=$program \
+  "$native/tests/e2e_tests" --gtest_brief=1 --gtest_filter='*_file:*_pipe:WriteFailures.*' ||
+  fail "transcripts under Wine"
+
+echo "--- exit codes as a Windows parent sees them"
+# session  exit code (signed, as cmd prints it): 0xC0000000 + the message
+# number for a severe report, 3 after a math error, 0 after a normal end.
+codes="example1_quit:0
+ra_negative:3
+end_of_input_at_prompt:$((0xC0000018 - 0x100000000))
+syntax_error:$((0xC000003B - 0x100000000))
+conversion_error:$((0xC0000040 - 0x100000000))"
+windows_path() { "$WINE" winepath -w "$1" | tr -d '\r'; }
+batch=$WINEPREFIX/exit_codes.bat
+{
+  printf '@echo off\r\n'
+  while IFS=: read -r name _; do
+    printf '"%s" < "%s" > NUL 2> NUL\r\necho %s %%errorlevel%%\r\n' \
+      "$(windows_path "$program")" "$(windows_path "tests/e2e/transcripts/$name.in")" "$name"
+  done <<<"$codes"
+  printf 'exit /b 0\r\n'  # not the last session's code
+} >"$batch"
+seen=$("$WINE" cmd /c "$(windows_path "$batch")" | tr -d '\r')
+while IFS=: read -r name code; do
+  grep -qx "$name $code" <<<"$seen" || fail "exit code of $name: expected $code, cmd saw: $(grep "^$name " <<<"$seen")"
+done <<<"$codes"
+
+echo "--- Ctrl-C while the program waits for input"
+scratch=$(mktemp -d)
+mkfifo "$scratch/input"
+# The writer keeps the pipe open, so the read waits until the event comes.
+sleep 600 >"$scratch/input" &
+writer=$!
+"$WINE" "$program" <"$scratch/input" >"$scratch/out" 2>"$scratch/err" &
+program_pid=$!
+for _ in $(seq 600); do
+  grep -q 'version' "$scratch/out" 2>/dev/null && break
+  sleep 0.1
+done
+kill -INT "$program_pid"
+status=0
+wait "$program_pid" || status=$?
+kill "$writer" 2>/dev/null || true
+wait "$writer" 2>/dev/null || true
+expected_report=$'dorvex: error (200): program aborting due to control-C event\r\r\n'
+[ "$(cat "$scratch/err"; printf x)" = "${expected_report}x" ] || fail "Ctrl-C report: $(od -c "$scratch/err" | head -3)"
+[ "$status" -eq 0 ] || fail "Ctrl-C status $status, expected 0"
+
+echo "--- listing of a stripped hairpin.exe (routine names from its exports)"
+x86_64-w64-mingw32-strip -o "$scratch/hairpin.exe" "$program"
+status=0
+printf 'abc\n' | "$WINE" "$scratch/hairpin.exe" >/dev/null 2>"$scratch/err" || status=$?
+[ "$status" -eq 59 ] || fail "stripped hairpin.exe: status $status, expected 59"
+frame=$(sed -n 3p "$scratch/err")
+[ "${frame:0:19}" = "hairpin.exe        " ] || fail "stripped listing, image: $frame"
+[ "${frame:29:19}" = "fatal_report       " ] || fail "stripped listing, routine: $frame"
+grep -q 'read_real' "$scratch/err" || fail "stripped listing lacks read_real: $(cat "$scratch/err")"
+! grep -q 'correlation disabled' "$scratch/err" || fail "stripped listing claims no routine tables"
+rm -rf "$scratch"
+
+echo "stage run time: $((SECONDS - started)) s"
+[ "$failures" -eq 0 ]
