@@ -187,7 +187,11 @@ std::optional<NumberForm> plain_number_form(std::string_view token) {
     if (at < size && is_sign(token[at])) exponent_negative = token[at++] == '-';
     const std::size_t exponent_start = at;
     std::int64_t exponent = 0;
-    while (at < size && is_digit(token[at])) exponent = exponent * 10 + (token[at++] - '0');
+    // Only four digits are ever used; a longer run (which goes to the
+    // general path) must not overflow on its way.
+    for (; at < size && is_digit(token[at]); ++at) {
+        if (at - exponent_start < 4) exponent = exponent * 10 + (token[at] - '0');
+    }
     const std::size_t exponent_digits = at - exponent_start;
     if (at != size || exponent_digits == 0 || exponent_digits > 4) return std::nullopt;
     form.text.exponent = exponent_negative ? -exponent : exponent;

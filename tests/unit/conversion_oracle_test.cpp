@@ -292,5 +292,41 @@ TEST(ConversionOracle, EdgesOfTheRangeAndZeros) {
     EXPECT_GT(tally.count(Kind::tie_to_even), 0);
 }
 
+// Exponents with more than six significant digits are not converted: zero
+// with the text's sign when negative, out of range when positive, whatever
+// the digits in front. Long runs of exponent digits must not overflow
+// anything on the way (the sanitizer build checks that).
+TEST(ConversionOracle, ExponentsBeyondSixDigitsFollowTheRule) {
+    const std::string forty(40, '4');
+    struct ExponentCase {
+        std::string token;
+        bool out_of_range;
+        std::uint32_t bits;
+    };
+    const ExponentCase cases[] = {
+        {"1e" + forty, true, 0},
+        {"-1E+" + forty, true, 0},
+        {"0e" + forty, true, 0},
+        {"1.5+" + forty, true, 0},
+        {"1e-" + forty, false, 0x00000000},
+        {"-7d-" + forty, false, 0x80000000},
+        {"123.456q-1000000", false, 0x00000000},
+        {"1e" + std::string(40, '0') + "38", false, 0x7E967699},
+        {"1e-" + std::string(40, '0') + "45", false, 0x00000001},
+        {"1e1000000", true, 0},
+        {"1e999999", true, 0},
+        {"1e-999999", false, 0x00000000},
+    };
+    for (const ExponentCase& c : cases) {
+        const NumberRead read = read_number_token(c.token);
+        if (c.out_of_range) {
+            EXPECT_EQ(read.status, NumberRead::Status::conversion_error) << c.token;
+        } else {
+            ASSERT_EQ(read.status, NumberRead::Status::converted) << c.token;
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(read.value), c.bits) << c.token;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace hairpin
