@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# libFuzzer with AddressSanitizer and UndefinedBehaviorSanitizer (clang 14,
+# build-fuzz): each target runs for HAIRPIN_FUZZ_SECONDS (60 by default),
+# starting from its seed corpus in fuzz/corpus/. A crash, a sanitizer
+# report, an input that takes over 10 s, a single allocation over 512 MB
+# or a process over 2 GiB (libFuzzer and the sanitizers take about 0.5) fails the
+# stage; the input that did it is left in build-fuzz/artifacts/.
+set -uo pipefail
+cd "$(dirname "$0")/../.."
+if ! command -v clang++-14 >/dev/null; then
+  echo "clang++-14 not installed"
+  exit 77
+fi
+set -e
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DHAIRPIN_FUZZ=ON \
+  -DHAIRPIN_TESTS=OFF -DHAIRPIN_BENCHMARKS=OFF
+targets="value_reader output_records decimal_to_single"
+cmake --build build-fuzz --parallel 2 --target $(for t in $targets; do printf 'fuzz_%s ' "$t"; done)
+set +e
+
+seconds=${HAIRPIN_FUZZ_SECONDS:-60}
+failed=0
+for target in $targets; do
+  work=build-fuzz/corpus-work/$target
+  artifacts=build-fuzz/artifacts/$target
+  mkdir -p "$work" "$artifacts"
+  echo "--- fuzz_$target for $seconds s"
+  # New inputs go to the work corpus; the seeds in the repository stay as
+  # they are. Status 1 for every kind of failure (libFuzzer's own default
+  # would be 77, which reads as "skipped" to the stage runner).
+  log=build-fuzz/logs/$target.log
+  mkdir -p build-fuzz/logs
+  build-fuzz/fuzz/fuzz_$target -max_total_time="$seconds" -rss_limit_mb=2048 -malloc_limit_mb=512 \
+    -timeout=10 -max_len=8192 -error_exitcode=1 -timeout_exitcode=1 -print_final_stats=1 \
+    -artifact_prefix="$artifacts/" "$work" "fuzz/corpus/$target" >"$log" 2>&1
+  status=$?
+  grep -E '^(#[0-9]+ +DONE|stat::number_of_executed_units|stat::peak_rss_mb)' "$log"
+  if [ "$status" -ne 0 ]; then
+    tail -n 80 "$log"
+    echo "--- fuzz_$target FAILED (status $status); inputs in $artifacts, log in $log"
+    failed=1
+  fi
+done
+exit $failed
