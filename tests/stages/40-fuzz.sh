@@ -3,7 +3,7 @@
 # build-fuzz): each target runs for HAIRPIN_FUZZ_SECONDS (60 by default),
 # starting from its seed corpus in fuzz/corpus/. A crash, a sanitizer
 # report, an input that takes over 10 s, a single allocation over 512 MB
-# or a process over 2 GiB (libFuzzer and the sanitizers take about 0.5) fails the
+# or a process over 2 GiB (with the sanitizers libFuzzer settles near 0.5 GiB) fails the
 # stage; the input that did it is left in build-fuzz/artifacts/.
 set -uo pipefail
 cd "$(dirname "$0")/../.."
