@@ -10,7 +10,8 @@
 #   - what a Windows parent sees: the full 32-bit condition code as exit
 #     code, read back through the command interpreter;
 #   - Ctrl-C, which Wine delivers to the console control handler when the
-#     process gets SIGINT;
+#     process gets SIGINT, and Ctrl-C typed at a console, where the prompts
+#     must also have been released by the reads that wait for them;
 #   - the listing of a stripped hairpin.exe, whose routine names then come
 #     from its export table alone, as with the system's DbgHelp on Windows;
 #   - that hairpin.exe needs no DLL beside those of Windows itself.
@@ -123,7 +124,7 @@ while IFS=: read -r name code; do
 done <<<"$codes"
 
 echo "--- Ctrl-C while the program waits for input"
-scratch=$(mktemp -d)
+scratch=$(mktemp -d "$WINEPREFIX/scratch.XXXXXX")  # removed with the prefix
 mkfifo "$scratch/input"
 # The writer keeps the pipe open, so the read waits until the event comes.
 sleep 600 >"$scratch/input" &
@@ -143,6 +144,41 @@ expected_report=$'dorvex: error (200): program aborting due to control-C event\r
 [ "$(cat "$scratch/err"; printf x)" = "${expected_report}x" ] || fail "Ctrl-C report: $(od -c "$scratch/err" | head -3)"
 [ "$status" -eq 0 ] || fail "Ctrl-C status $status, expected 0"
 
+echo "--- a console: prompts released by the reads, Ctrl-C as a console event"
+# With a Linux terminal as standard input Wine gives the program a console
+# of its own, drawn on the terminal with escape sequences: the screen is not
+# the byte stream of the transcripts, but it shows what reached the console
+# and when. script (util-linux) provides the terminal.
+if command -v script >/dev/null 2>&1; then
+  mkfifo "$scratch/keys"
+  script -qfec "$(printf '%q %q' "$WINE" "$program")" /dev/null <"$scratch/keys" >"$scratch/screen" 2>&1 &
+  session=$!
+  exec 3>"$scratch/keys"
+  on_screen() {
+    for _ in $(seq 600); do
+      grep -qF -- "$1" "$scratch/screen" && return 0
+      kill -0 "$session" 2>/dev/null || break
+      sleep 0.1
+    done
+    grep -qF -- "$1" "$scratch/screen"
+  }
+  # Each prompt must be on the screen while the program waits for its answer.
+  on_screen 'Freq (MHz)?' || fail "console: the first prompt was not released by its read"
+  printf '14.2\r' >&3
+  on_screen 'Feed line impedance (FLI) in ohms ?' || fail "console: the second prompt was not released"
+  printf '50\r' >&3
+  on_screen 'Antenna feed point resistance (ohms)? Ra   Must be < FLI' || fail "console: the third prompt was not released"
+  printf '\003' >&3  # Ctrl-C typed at the console
+  status=0
+  wait "$session" || status=$?
+  exec 3>&-
+  grep -qF 'dorvex: error (200): program aborting due to control-C event' "$scratch/screen" ||
+    fail "console: no control-C report: $(od -c "$scratch/screen" | tail -5)"
+  [ "$status" -eq 0 ] || fail "console: Ctrl-C ended the run with status $status, expected 0"
+else
+  echo "not run: script (util-linux) is not installed"
+fi
+
 echo "--- listing of a stripped hairpin.exe (routine names from its exports)"
 x86_64-w64-mingw32-strip -o "$scratch/hairpin.exe" "$program"
 status=0
@@ -153,7 +189,6 @@ frame=$(sed -n 3p "$scratch/err")
 [ "${frame:29:19}" = "fatal_report       " ] || fail "stripped listing, routine: $frame"
 grep -q 'read_real' "$scratch/err" || fail "stripped listing lacks read_real: $(cat "$scratch/err")"
 ! grep -q 'correlation disabled' "$scratch/err" || fail "stripped listing claims no routine tables"
-rm -rf "$scratch"
 
 echo "stage run time: $((SECONDS - started)) s"
 [ "$failures" -eq 0 ]
