@@ -257,6 +257,7 @@ TEST(ConversionOracle, EdgesOfTheRangeAndZeros) {
         std::ldexp(1.0, -150),                            // zero at and below
         std::ldexp(1.0, -149),                            // smallest subnormal
         std::ldexp(3.0, -150),                            // first subnormal tie
+        std::ldexp(5.0, -150),                            // a tie that even would round down
         static_cast<double>(FLT_MIN),                     // smallest normal
         static_cast<double>(FLT_MIN) - std::ldexp(1.0, -150),  // tie below it
         static_cast<double>(FLT_MAX),                     // largest finite
