@@ -33,6 +33,8 @@ add_executable(hostile_input_tests
 target_compile_definitions(hostile_input_tests PRIVATE
   HAIRPIN_BINARY="$<TARGET_FILE:hairpin>"
   HAIRPIN_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+# The line bound comes from the program's own header.
+target_include_directories(hostile_input_tests PRIVATE ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(hostile_input_tests PRIVATE GTest::gtest_main util)
 add_dependencies(hostile_input_tests hairpin)
 gtest_discover_tests(hostile_input_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)

@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "console/line_input.h"
 #include "process_runner.h"
 
 namespace hairpin::test {
@@ -48,7 +49,7 @@ const bool broken_pipes_ignored = [] {
 }();
 
 constexpr std::size_t mebibyte = std::size_t{1} << 20;
-constexpr std::size_t line_bound = 32 * mebibyte;  // max_line_length
+constexpr std::size_t line_bound = max_line_length;
 // A run holds one line buffer of at most 32 MiB; while it doubles, the old
 // half lives next to the new one. 100 MB leaves room for the program itself.
 constexpr long resident_bound_kib = 100 * 1000 * 1000 / 1024;
