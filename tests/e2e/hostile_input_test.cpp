@@ -50,9 +50,12 @@ const bool broken_pipes_ignored = [] {
 
 constexpr std::size_t mebibyte = std::size_t{1} << 20;
 constexpr std::size_t line_bound = max_line_length;
+static_assert(line_bound == 32 * mebibyte, "the resident bound below counts on it");
 // A run holds one line buffer of at most 32 MiB; while it doubles, the old
-// half lives next to the new one. 100 MB leaves room for the program itself.
-constexpr long resident_bound_kib = 100 * 1000 * 1000 / 1024;
+// half lives next to the new one: 64 MiB at most, and 36 MiB more for the
+// program and its run-time (natively a run peaks near 51 MiB; with the
+// sanitizers, whose quarantine keeps the freed halves, near 91 MiB).
+constexpr long resident_bound_kib = (2 * 32 + 36) * 1024;
 
 void expect_clean_end(const RunResult& result, const std::string& what) {
     EXPECT_FALSE(result.timed_out) << what << ": hung";
