@@ -30,21 +30,23 @@ const std::vector<std::string>& answers() {
     return texts;
 }
 
-// One line, given once per read.
+// One line, given once per read. It keeps a pointer to the text rather than
+// a view, so that setting it up is one store that the read can take its data
+// from, as it would from a line buffer filled long before.
 class MemoryLine final : public hairpin::LineSource {
 public:
-    void reset(std::string_view text) {
-        text_ = text;
+    void reset(const std::string& text) {
+        text_ = &text;
         given_ = false;
     }
     hairpin::LineResult next_line() override {
         if (given_) return {hairpin::LineResult::Status::end_of_input, {}};
         given_ = true;
-        return {hairpin::LineResult::Status::line, text_};
+        return {hairpin::LineResult::Status::line, std::string_view(text_->data(), text_->size())};
     }
 
 private:
-    std::string_view text_;
+    const std::string* text_ = nullptr;
     bool given_ = false;
 };
 

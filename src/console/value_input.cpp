@@ -32,7 +32,11 @@ public:
         const LineResult result = lines_.next_line();
         switch (result.status) {
             case LineResult::Status::line:
-                line_ = result.text;
+                // Word by word: a line source stores the view as two words,
+                // and copying it whole would read both in one 16-byte load,
+                // which waits for the stores instead of taking their data
+                // (that wait cost more than the rest of a short read).
+                line_ = std::string_view(result.text.data(), result.text.size());
                 at_ = 0;
                 return true;
             case LineResult::Status::end_of_input: error_ = end_of_file; break;
