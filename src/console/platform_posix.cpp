@@ -13,6 +13,8 @@
 // with an error the program reports instead of ending it silently.
 #include "console/platform.h"
 
+#include "console/routine_names.h"
+
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <link.h>
@@ -134,48 +136,6 @@ ProcessorException classify(int signal_number, const siginfo_t* info) {
 void on_processor_exception(int signal_number, siginfo_t* info, void*) {
     if (walk_recovery != nullptr) siglongjmp(*walk_recovery, 1);
     exception_handler(classify(signal_number, info));
-}
-
-void copy_text(char* destination, std::size_t capacity, const char* source) {
-    std::size_t length = 0;
-    while (source[length] != '\0' && length + 1 < capacity) {
-        destination[length] = source[length];
-        ++length;
-    }
-    destination[length] = '\0';
-}
-
-// The unqualified name of a routine from its symbol: "_ZN7hairpin9read_realERf"
-// gives "read_real"; a name that is not mangled stays as it is.
-void routine_name(const char* symbol, char* name, std::size_t capacity) {
-    if (symbol[0] != '_' || symbol[1] != 'Z') {
-        copy_text(name, capacity, symbol);
-        return;
-    }
-    const char* at = symbol + 2;
-    if (*at == 'L') ++at;
-    const bool nested = *at == 'N';
-    if (nested) ++at;
-    while (*at == 'K' || *at == 'V' || *at == 'r') ++at;
-    if (at[0] == 'S' && at[1] == 't') at += 2;
-    const char* last = nullptr;
-    std::size_t last_length = 0;
-    while (*at >= '0' && *at <= '9') {
-        std::size_t length = 0;
-        while (*at >= '0' && *at <= '9') length = length * 10 + static_cast<std::size_t>(*at++ - '0');
-        if (std::strlen(at) < length) break;
-        last = at;
-        last_length = length;
-        at += length;
-        if (!nested) break;
-    }
-    if (last == nullptr) {
-        copy_text(name, capacity, symbol);
-        return;
-    }
-    const std::size_t count = last_length < capacity - 1 ? last_length : capacity - 1;
-    std::memcpy(name, last, count);
-    name[count] = '\0';
 }
 
 const char* base_name(const char* path) {

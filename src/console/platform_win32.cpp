@@ -19,6 +19,8 @@
 // image exports nothing is reported as having no routine tables.
 #include "console/platform.h"
 
+#include "console/routine_names.h"
+
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
@@ -191,68 +193,6 @@ constexpr ULONG stack_reserve_for_hand_over = 64 * 1024;
 bool symbols_ready = false;
 
 alignas(SYMBOL_INFO) char symbol_storage[sizeof(SYMBOL_INFO) + 256];
-
-void copy_text(char* destination, std::size_t capacity, const char* source) {
-    std::size_t length = 0;
-    while (source[length] != '\0' && length + 1 < capacity) {
-        destination[length] = source[length];
-        ++length;
-    }
-    destination[length] = '\0';
-}
-
-void copy_part(char* destination, std::size_t capacity, const char* source, std::size_t count) {
-    if (count > capacity - 1) count = capacity - 1;
-    std::memcpy(destination, source, count);
-    destination[count] = '\0';
-}
-
-// The unqualified name of a routine. Export tables hold the mangled symbol
-// ("_ZN7hairpin9read_realERf" gives "read_real"); debug information may
-// hold a qualified name with or without its parameters
-// ("hairpin::read_real(float&)" gives "read_real").
-void routine_name(const char* symbol, char* name, std::size_t capacity) {
-    if (symbol[0] == '_' && symbol[1] == 'Z') {
-        const char* at = symbol + 2;
-        if (*at == 'L') ++at;
-        const bool nested = *at == 'N';
-        if (nested) ++at;
-        while (*at == 'K' || *at == 'V' || *at == 'r') ++at;
-        if (at[0] == 'S' && at[1] == 't') at += 2;
-        const char* last = nullptr;
-        std::size_t last_length = 0;
-        while (*at >= '0' && *at <= '9') {
-            std::size_t length = 0;
-            while (*at >= '0' && *at <= '9') length = length * 10 + static_cast<std::size_t>(*at++ - '0');
-            if (std::strlen(at) < length) break;
-            last = at;
-            last_length = length;
-            at += length;
-            if (!nested) break;
-        }
-        if (last != nullptr) {
-            copy_part(name, capacity, last, last_length);
-            return;
-        }
-        copy_text(name, capacity, symbol);
-        return;
-    }
-    const char* start = symbol;
-    const char* end = symbol + std::strlen(symbol);
-    int depth = 0;
-    for (const char* at = symbol; *at != '\0'; ++at) {
-        if (*at == '<') ++depth;
-        if (*at == '>' && depth > 0) --depth;
-        if (depth != 0) continue;
-        if (*at == '(' && at != symbol) {
-            end = at;
-            break;
-        }
-        if (at[0] == ':' && at[1] == ':') start = at + 2;
-    }
-    if (start >= end) start = symbol;
-    copy_part(name, capacity, start, static_cast<std::size_t>(end - start));
-}
 
 const char* base_name(const char* path) {
     const char* name = path;
