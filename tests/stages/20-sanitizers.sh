@@ -5,8 +5,7 @@
 # test. The long exactness sample is left to stage 30.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-# The benchmarks are left out: they time the program rather than test it, and
-# some link statically, which the sanitizer runtimes cannot.
+# The benchmarks are left out: they time the program rather than test it.
 cmake -S . -B build-asan -G Ninja -DHAIRPIN_SANITIZE=ON -DCMAKE_CXX_COMPILER=g++ -DHAIRPIN_BENCHMARKS=OFF
 cmake --build build-asan --parallel 2
 # The program handles SIGSEGV, SIGFPE and the rest on its own alternate
