@@ -12,8 +12,8 @@
 # - the C++ run-time and libgcc are linked in, so that the loader maps and
 #   relocates only the C library and libm. Loading libstdc++ (its thousands
 #   of symbol lookups) is otherwise most of the start-up: about 1.6 million of
-#   the 1.8 million instructions of a one-case session, and 1.2 MB of its
-#   2.8 MB peak resident size.
+#   the 1.8 million instructions of a one-case session, and 0.75 MiB of its
+#   2.5 MiB peak resident size. It costs 103 KiB of file (88 KiB stripped).
 # - only the program's own routines stay exported, for the routine names of
 #   the call-stack listing; the copied run-time's are not, which keeps the
 #   dynamic symbol table at about 140 entries instead of 940.
