@@ -17,12 +17,11 @@
 # - only the program's own routines stay exported, for the routine names of
 #   the call-stack listing; the copied run-time's are not, which keeps the
 #   dynamic symbol table at about 140 entries instead of 940.
-# The Debian package then no longer depends on libstdc++6; the option stays
-# off until the packaging expects that.
+# The Debian package then depends on the C library alone.
 #
 # Never fully static: a static program has no dynamic symbol table for
 # dladdr, and the listing would lose every routine name.
-option(HAIRPIN_STATIC_CXX_RUNTIME "Link the C++ run-time and libgcc into the program (faster start)" OFF)
+option(HAIRPIN_STATIC_CXX_RUNTIME "Link the C++ run-time and libgcc into the program (faster start)" ON)
 
 if(WIN32 OR APPLE OR HAIRPIN_SANITIZE)
   # Windows has its own (cmake/platform.cmake); the sanitizers bring their

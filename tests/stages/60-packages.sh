@@ -102,7 +102,16 @@ version=$(sed -n 's/^project(hairpin VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 [ -n "$version" ] && [ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)', the project's is '$version'"
 depends=$(field Depends)
 depended=" $(sed -e 's/([^)]*)//g' -e 's/[,|]/ /g' <<<"$depends" | tr -s ' ') "
-for library in libc6 libstdc++6; do
+# Every shared library the packed program needs must be depended on: the C
+# library always, the C++ run-time only where it is not linked in.
+needed_libraries=(libc6)
+packed_program=$(mktemp)
+dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/bin/hairpin >"$packed_program"
+if objdump -p "$packed_program" | grep -q 'NEEDED *libstdc++\.so'; then
+  needed_libraries+=(libstdc++6)
+fi
+rm -f "$packed_program"
+for library in "${needed_libraries[@]}"; do
   [[ $depended == *" $library "* ]] || fail "Depends ('$depends') lacks $library: dpkg-shlibdeps did not run"
 done
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"
