@@ -18,6 +18,22 @@ void right_justify(const char* text, std::size_t length, std::size_t field_width
     std::memcpy(field + (field_width - length), text, length);
 }
 
+// The fixed form from its seven digits and k (value = 0.d1...d7 * 10^k,
+// 0 <= k <= 7), after whatever sign `text` already holds.
+void fixed_field(char* text, std::size_t length, const char digits[7], int k, char* field) {
+    if (k == 0) {
+        text[length++] = '0';
+        text[length++] = '.';
+    }
+    for (int index = 0; index < 7; ++index) {
+        if (index == k && k != 0) text[length++] = '.';
+        text[length++] = digits[index];
+    }
+    if (k == 7) text[length++] = '.';
+    right_justify(text, length, 11, field);
+    std::memset(field + 11, ' ', 4);
+}
+
 // The library call runs in the rounding mode asked for; everything else in
 // this file computes in round-to-nearest, and so does the code under test.
 template <typename Conversion>
@@ -70,17 +86,7 @@ void real_field(float value, char* field) {
         const int k = std::atoi(seven + 9) + 1;  // value = 0.d1...d7 * 10^k
         if (k >= 0 && k <= 7) {
             const char digits[7] = {seven[0], seven[2], seven[3], seven[4], seven[5], seven[6], seven[7]};
-            if (k == 0) {
-                text[length++] = '0';
-                text[length++] = '.';
-            }
-            for (int index = 0; index < 7; ++index) {
-                if (index == k && k != 0) text[length++] = '.';
-                text[length++] = digits[index];
-            }
-            if (k == 7) text[length++] = '.';
-            right_justify(text, length, 11, field);
-            std::memset(field + 11, ' ', 4);
+            fixed_field(text, length, digits, k, field);
             return;
         }
     }
@@ -186,17 +192,7 @@ void real_field_fast(float value, char* field) {
         if (k >= 0 && k <= 7) {
             char digits[7];
             write_digits(seven.digits, 7, digits);
-            if (k == 0) {
-                text[length++] = '0';
-                text[length++] = '.';
-            }
-            for (int index = 0; index < 7; ++index) {
-                if (index == k && k != 0) text[length++] = '.';
-                text[length++] = digits[index];
-            }
-            if (k == 7) text[length++] = '.';
-            right_justify(text, length, 11, field);
-            std::memset(field + 11, ' ', 4);
+            fixed_field(text, length, digits, k, field);
             return;
         }
     }
