@@ -34,9 +34,38 @@ target_link_options(hairpin PRIVATE
   -Wl,--as-needed
   -Wl,-O1)
 
+set(hairpin_hidden_archives "")
 if(HAIRPIN_STATIC_CXX_RUNTIME)
-  target_link_options(hairpin PRIVATE
-    -static-libstdc++
-    -static-libgcc
-    -Wl,--exclude-libs,libstdc++.a:libsupc++.a:libgcc.a:libgcc_eh.a)
+  target_link_options(hairpin PRIVATE -static-libstdc++ -static-libgcc)
+  list(APPEND hairpin_hidden_archives libstdc++.a libsupc++.a libgcc.a libgcc_eh.a)
+endif()
+
+# The maths routines the program calls (the floating-point environment, the
+# extended logarithm and arctangent, the square root's error path) are a few
+# kilobytes of the C library's static maths archive; the shared libm would be
+# mapped and relocated whole for them. Where the archive is an ld script (as
+# glibc installs it), the archives it names are linked instead, so that their
+# real names can be kept out of the exported symbols.
+option(HAIRPIN_STATIC_LIBM "Link the maths routines into the program instead of loading libm (smaller, faster start)" ON)
+if(HAIRPIN_STATIC_LIBM)
+  find_library(HAIRPIN_LIBM_ARCHIVE NAMES libm.a)
+  if(NOT HAIRPIN_LIBM_ARCHIVE)
+    message(FATAL_ERROR "HAIRPIN_STATIC_LIBM: no libm.a found (install the C library's development files, or pass -DHAIRPIN_STATIC_LIBM=OFF)")
+  endif()
+  file(READ "${HAIRPIN_LIBM_ARCHIVE}" libm_head LIMIT 512)
+  set(libm_archives "${HAIRPIN_LIBM_ARCHIVE}")
+  if(libm_head MATCHES "GROUP *\\(([^)]*)\\)")
+    separate_arguments(libm_archives UNIX_COMMAND "${CMAKE_MATCH_1}")
+    list(FILTER libm_archives INCLUDE REGEX "/libm[-.][^/]*\\.a$")
+  endif()
+  foreach(archive IN LISTS libm_archives)
+    target_link_libraries(hairpin PRIVATE "${archive}")
+    get_filename_component(archive_name "${archive}" NAME)
+    list(APPEND hairpin_hidden_archives "${archive_name}")
+  endforeach()
+endif()
+
+if(hairpin_hidden_archives)
+  list(JOIN hairpin_hidden_archives ":" hidden)
+  target_link_options(hairpin PRIVATE "-Wl,--exclude-libs,${hidden}")
 endif()

@@ -1,8 +1,10 @@
 #include "console/checked_math.h"
 
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace hairpin {
 
@@ -22,6 +24,49 @@ MathResult<Extended> checked_atan(double argument) {
     return {std::atan(static_cast<Extended>(argument))};
 }
 
+namespace {
+
+// |value| = significand * 2^exponent. The parts are taken from the bits, so
+// that no library routine is needed for them.
+struct BinaryParts {
+    std::uint64_t significand;
+    int exponent;
+    bool negative;
+};
+
+// The x87 extended format: a 64-bit significand with its integer bit
+// explicit, then the sign and a 15-bit exponent biased by 16383.
+BinaryParts parts_of(Extended value) {
+    static_assert(std::endian::native == std::endian::little);
+    unsigned char bytes[sizeof value];
+    std::memcpy(bytes, &value, sizeof value);
+    std::uint64_t significand = 0;
+    std::uint16_t sign_and_exponent = 0;
+    std::memcpy(&significand, bytes, sizeof significand);
+    std::memcpy(&sign_and_exponent, bytes + sizeof significand, sizeof sign_and_exponent);
+    const int biased = sign_and_exponent & 0x7FFF;
+    return {significand, (biased == 0 ? 1 : biased) - 16383 - 63, (sign_and_exponent & 0x8000) != 0};
+}
+
+BinaryParts parts_of(float value) {
+    const auto bits = std::bit_cast<std::uint32_t>(value);
+    const int biased = static_cast<int>((bits >> 23) & 0xFF);
+    const std::uint64_t fraction = bits & 0x7FFFFF;
+    return {biased == 0 ? fraction : fraction | (std::uint64_t{1} << 23), (biased == 0 ? 1 : biased) - 127 - 23,
+            (bits >> 31) != 0};
+}
+
+// value * 2^exponent for a value whose result is exact or overflows; the
+// steps keep every intermediate product normal, so none of them rounds.
+double times_power_of_two(double value, int exponent) {
+    const auto power = [](int k) { return std::bit_cast<double>(static_cast<std::uint64_t>(k + 1023) << 52); };
+    for (; exponent > 1023; exponent -= 1023) value *= power(1023);
+    for (; exponent < -1022; exponent += 1022) value *= power(-1022);
+    return value * power(exponent);
+}
+
+}  // namespace
+
 double round_product_to_double(Extended extended, float factor) {
     if constexpr (LDBL_MANT_DIG != 64) {
         // No extended type: the result is already a double and one multiply
@@ -33,15 +78,11 @@ double round_product_to_double(Extended extended, float factor) {
         }
         // Exact product of the 64-bit and 24-bit significands, then one
         // rounding to 53 bits (fewer where the result is subnormal).
-        int extended_exponent = 0;
-        int factor_exponent = 0;
-        const Extended extended_fraction = std::frexp(extended, &extended_exponent);
-        const float factor_fraction = std::frexp(factor, &factor_exponent);
-        const bool negative = (extended_fraction < 0) != (factor_fraction < 0);
-        const auto a = static_cast<std::uint64_t>(std::ldexp(std::fabs(extended_fraction), 64));
-        const auto b = static_cast<std::uint64_t>(std::ldexp(std::fabs(factor_fraction), 24));
-        const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
-        int exponent = extended_exponent - 64 + factor_exponent - 24;  // value = product * 2^exponent
+        const BinaryParts a = parts_of(extended);
+        const BinaryParts b = parts_of(factor);
+        const bool negative = a.negative != b.negative;
+        const unsigned __int128 product = static_cast<unsigned __int128>(a.significand) * b.significand;
+        int exponent = a.exponent + b.exponent;  // value = product * 2^exponent
 
         const auto high = static_cast<std::uint64_t>(product >> 64);
         const int length = high != 0 ? 128 - __builtin_clzll(high) : 64 - __builtin_clzll(static_cast<std::uint64_t>(product));
@@ -50,7 +91,7 @@ double round_product_to_double(Extended extended, float factor) {
         if (top_exponent < -1022) keep -= -1022 - top_exponent;  // subnormal double
         const int drop = length - keep;
         if (drop <= 0) {
-            const double exact = std::ldexp(static_cast<double>(static_cast<std::uint64_t>(product)), exponent);
+            const double exact = times_power_of_two(static_cast<double>(static_cast<std::uint64_t>(product)), exponent);
             return negative ? -exact : exact;
         }
         if (drop > 127) return negative ? -0.0 : 0.0;
@@ -59,7 +100,7 @@ double round_product_to_double(Extended extended, float factor) {
         const unsigned __int128 half = static_cast<unsigned __int128>(1) << (drop - 1);
         if (rest > half || (rest == half && (kept & 1) != 0)) ++kept;
         exponent += drop;
-        const double rounded = std::ldexp(static_cast<double>(static_cast<std::uint64_t>(kept)), exponent);
+        const double rounded = times_power_of_two(static_cast<double>(static_cast<std::uint64_t>(kept)), exponent);
         return negative ? -rounded : rounded;
     }
 }

@@ -272,9 +272,13 @@ struct Estimate {
 // the overflow threshold among them) lies within 8 units, the exact value
 // rounds as the estimate does, and the single is taken from the estimate's
 // bits without any rounding by the hardware.
+double estimate_of(const LeadingDigits& leading) {
+    return static_cast<double>(leading.significand) *
+           powers_of_ten[static_cast<std::size_t>(leading.power - lowest_power_of_ten)];
+}
+
 Estimate estimate_single_bits(const LeadingDigits& leading) {
-    const double estimate = static_cast<double>(leading.significand) *
-                            powers_of_ten[static_cast<std::size_t>(leading.power - lowest_power_of_ten)];
+    const double estimate = estimate_of(leading);
     const std::uint64_t estimate_bits = std::bit_cast<std::uint64_t>(estimate);
     const std::int64_t exponent = static_cast<std::int64_t>(estimate_bits >> 52) - 1023;
 
@@ -322,17 +326,10 @@ SingleConversion decimal_to_single(const DecimalText& text) {
     // every digit decides.
     const SignificantDigits digits = collect_digits(text);
 
-    // A guess within an ulp or two from the first 19 digits in extended
-    // precision, then the exact walk to the nearest single.
-    std::uint64_t leading = 0;
-    const std::size_t guess_digits = std::min<std::size_t>(digits.count, 19);
-    for (std::size_t index = 0; index < guess_digits; ++index) {
-        leading = leading * 10 + static_cast<std::uint64_t>(digits.digits[index] - '0');
-    }
-    const long double estimate =
-        static_cast<long double>(leading) *
-        std::pow(10.0L, static_cast<long double>(digits.leading_exponent - static_cast<std::int64_t>(guess_digits)));
-    const float guess = static_cast<float>(std::min(estimate, static_cast<long double>(3.4028234663852886e38)));
+    // A guess within an ulp or two from the first 19 digits in double
+    // precision (the first digits' estimate again), then the exact walk to
+    // the nearest single.
+    const float guess = static_cast<float>(std::min(estimate_of(first_digits), 3.4028234663852886e38));
     const std::uint32_t bits = nearest_single_bits(digits, std::bit_cast<std::uint32_t>(guess));
     if (bits == infinity_bits) return {with_sign(INFINITY, text.negative), true};
 

@@ -166,6 +166,49 @@ TEST(CheckedMath, ExtendedProductIsRoundedOnceToDouble) {
     // cases above included some of those.
     EXPECT_GT(double_roundings_seen, 0);
 }
+
+TEST(CheckedMath, ExtendedProductAtTheEdgesOfTheDoubleRange) {
+    // Products that round into the subnormal doubles (down to a tie at half
+    // the smallest one), that overflow, and operands that are themselves
+    // subnormal; every sign. The quad product stays exact for all of them.
+    const Extended max_significand = std::ldexp(static_cast<Extended>(~0ull), -64);  // 1 - 2^-64
+    struct Case {
+        Extended extended;
+        float factor;
+    };
+    const Case cases[] = {
+        {std::ldexp(1.0L, -1074), 1.0f},                       // smallest subnormal, exact
+        {std::ldexp(1.0L, -1075), 1.0f},                       // tie at half of it: to even, 0
+        {std::ldexp(1.0L + 0x1p-63L, -1075), 1.0f},            // just above the tie: 2^-1074
+        {std::ldexp(3.0L, -1076), 1.0f},                       // 0.75 of it: 2^-1074
+        {std::ldexp(max_significand, -1022), 0.75f},           // rounds within the subnormals
+        {std::ldexp(max_significand, -1022), 1.0f},            // rounds up to the smallest normal
+        {std::ldexp(max_significand, -1000), 0x1p-40f},        // across the normal boundary
+        {std::ldexp(0.6L, -1030), 0x1.fffffep-3f},
+        {std::ldexp(1.0L, -1200), 0x1p-100f},                  // far below: 0
+        {std::ldexp(1.0L, -16382), 0x1p100f},                  // smallest normal extended
+        {std::ldexp(1.0L, -16400), 0x1p126f},                  // a subnormal extended
+        {std::ldexp(0.75L, -900), std::ldexp(1.0f, -149)},      // a subnormal single
+        {std::ldexp(max_significand, 1024), 1.0f},             // rounds up to 2^1024: infinity
+        {std::ldexp(1.0L - 0x1p-54L, 1024), 1.0f},              // just below the overflow tie: DBL_MAX
+        {std::ldexp(1.0L, 1000), 0x1p100f},                    // overflow
+        {std::ldexp(1.0L, 5000), 0x1p-126f},                   // far above: infinity
+    };
+    for (const Case& c : cases) {
+        for (const Extended extended_sign : {1.0L, -1.0L}) {
+            for (const float factor_sign : {1.0f, -1.0f}) {
+                const Extended extended = c.extended * extended_sign;
+                const float factor = c.factor * factor_sign;
+                const double expected =
+                    static_cast<double>(static_cast<__float128>(extended) * static_cast<__float128>(factor));
+                const double got = round_product_to_double(extended, factor);
+                EXPECT_EQ(std::bit_cast<std::uint64_t>(got), std::bit_cast<std::uint64_t>(expected))
+                    << static_cast<double>(c.extended) << " * " << c.factor << " (" << got << " for " << expected
+                    << ")";
+            }
+        }
+    }
+}
 #endif
 
 }  // namespace
