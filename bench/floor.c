@@ -7,7 +7,8 @@
 
    Built a second time with FLOOR_WITH_START_UP, it also does what every run
    of hairpin must do before its first line whatever its code: set the
-   floating-point environment through libm and start a thread that waits for
+   floating-point environment with the C library's maths routines (linked
+   as the program links them) and start a thread that waits for
    the console's interrupt, break and close signals. That is the floor of the
    program's design rather than of any process. */
 #include <string.h>

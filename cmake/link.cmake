@@ -58,6 +58,8 @@ if(HAIRPIN_STATIC_LIBM)
     separate_arguments(libm_archives UNIX_COMMAND "${CMAKE_MATCH_1}")
     list(FILTER libm_archives INCLUDE REGEX "/libm[-.][^/]*\\.a$")
   endif()
+  # The start-up floor of bench/ links the maths routines the same way.
+  set(HAIRPIN_LIBM_LINK "${libm_archives}")
   foreach(archive IN LISTS libm_archives)
     target_link_libraries(hairpin PRIVATE "${archive}")
     get_filename_component(archive_name "${archive}" NAME)
