@@ -6,7 +6,7 @@
 # 1. A one-case session read from a disk file (14.2, 50, 25, -30, then 3 at
 #    the menu) against bench/floor.c, which writes the same bytes in the same
 #    number of write calls and does nothing else ("floor"), and against the
-#    same with the start-up that the program's design requires: libm for the
+#    same with the start-up that the program's design requires: the
 #    floating-point environment and a signal-waiting thread ("start-up").
 #    They must write the same bytes in the same number of calls, or nothing
 #    is compared.

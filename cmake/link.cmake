@@ -10,14 +10,20 @@
 #
 # With HAIRPIN_STATIC_CXX_RUNTIME:
 # - the C++ run-time and libgcc are linked in, so that the loader maps and
-#   relocates only the C library and libm. Loading libstdc++ (its thousands
+#   relocates only the C library. Loading libstdc++ (its thousands
 #   of symbol lookups) is otherwise most of the start-up: about 1.6 million of
 #   the 1.8 million instructions of a one-case session, and 0.75 MiB of its
 #   2.5 MiB peak resident size. It costs 103 KiB of file (88 KiB stripped).
 # - only the program's own routines stay exported, for the routine names of
 #   the call-stack listing; the copied run-time's are not, which keeps the
-#   dynamic symbol table at about 140 entries instead of 940.
-# The Debian package then depends on the C library alone.
+#   dynamic symbol table at about 130 entries instead of 940.
+#
+# With HAIRPIN_STATIC_LIBM (below): the maths routines come from the static
+# archive. Loading libm.so for them cost about 310 KiB of the one-case
+# session's peak resident size (1.83 MiB with it, 1.29 MiB without) and
+# nothing in file size (the routines replace its import stubs).
+#
+# With both, the Debian package depends on the C library alone.
 #
 # Never fully static: a static program has no dynamic symbol table for
 # dladdr, and the listing would lose every routine name.
@@ -49,9 +55,10 @@ endif()
 option(HAIRPIN_STATIC_LIBM "Link the maths routines into the program instead of loading libm (smaller, faster start)" ON)
 if(HAIRPIN_STATIC_LIBM)
   find_library(HAIRPIN_LIBM_ARCHIVE NAMES libm.a)
-  if(NOT HAIRPIN_LIBM_ARCHIVE)
-    message(FATAL_ERROR "HAIRPIN_STATIC_LIBM: no libm.a found (install the C library's development files, or pass -DHAIRPIN_STATIC_LIBM=OFF)")
-  endif()
+endif()
+if(HAIRPIN_STATIC_LIBM AND NOT HAIRPIN_LIBM_ARCHIVE)
+  message(WARNING "HAIRPIN_STATIC_LIBM: no libm.a found; the program loads the shared libm")
+elseif(HAIRPIN_STATIC_LIBM)
   file(READ "${HAIRPIN_LIBM_ARCHIVE}" libm_head LIMIT 512)
   set(libm_archives "${HAIRPIN_LIBM_ARCHIVE}")
   if(libm_head MATCHES "GROUP *\\(([^)]*)\\)")
