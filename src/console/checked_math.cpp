@@ -1,5 +1,7 @@
 #include "console/checked_math.h"
 
+#include "console/single_parts.h"
+
 #include <bit>
 #include <cfloat>
 #include <cmath>
@@ -50,10 +52,8 @@ BinaryParts parts_of(Extended value) {
 
 BinaryParts parts_of(float value) {
     const auto bits = std::bit_cast<std::uint32_t>(value);
-    const int biased = static_cast<int>((bits >> 23) & 0xFF);
-    const std::uint64_t fraction = bits & 0x7FFFFF;
-    return {biased == 0 ? fraction : fraction | (std::uint64_t{1} << 23), (biased == 0 ? 1 : biased) - 127 - 23,
-            (bits >> 31) != 0};
+    const SingleParts parts = single_parts(bits);
+    return {parts.significand, parts.exponent, (bits >> 31) != 0};
 }
 
 // value * 2^exponent for a value whose result is exact or overflows; the

@@ -1,5 +1,7 @@
 #include "console/decimal_to_single.h"
 
+#include "console/single_parts.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -112,18 +114,6 @@ SignificantDigits collect_digits(const DecimalText& text) {
     return result;
 }
 
-struct SingleParts {
-    std::uint32_t significand;  // below 2^24
-    int exponent;               // value = significand * 2^exponent
-};
-
-SingleParts parts_of(std::uint32_t bits) {
-    const std::uint32_t biased = bits >> 23;
-    const std::uint32_t fraction = bits & 0x7FFFFF;
-    if (biased == 0) return {fraction, -149};
-    return {fraction | 0x800000u, static_cast<int>(biased) - 150};
-}
-
 // Compares the exact decimal value with significand * 2^exponent.
 class ExactComparison {
 public:
@@ -171,13 +161,13 @@ constexpr std::uint32_t infinity_bits = 0x7F800000u;
 
 // Midpoint between the single `bits` and the next one up, as odd * 2^exponent.
 SingleParts upper_midpoint(std::uint32_t bits) {
-    const SingleParts parts = parts_of(bits);
+    const SingleParts parts = single_parts(bits);
     return {2 * parts.significand + 1, parts.exponent - 1};
 }
 
 // Midpoint between the single below `bits` (bits > 0) and `bits`.
 SingleParts lower_midpoint(std::uint32_t bits) {
-    const SingleParts parts = parts_of(bits);
+    const SingleParts parts = single_parts(bits);
     if (parts.significand == 0x800000u && parts.exponent > -149) {
         return {4 * parts.significand - 1, parts.exponent - 2};  // the step below is half as wide
     }
@@ -263,6 +253,13 @@ struct Estimate {
     std::uint32_t bits = 0;  // the magnitude's single, when decided
 };
 
+// Only for a value that passed the magnitude checks, whose power is in the
+// table.
+double estimate_of(const LeadingDigits& leading) {
+    return static_cast<double>(leading.significand) *
+           powers_of_ten[static_cast<std::size_t>(leading.power - lowest_power_of_ten)];
+}
+
 // The single from a double estimate of the value, which has three roundings
 // (the significand, the power of ten, the product), each within 2^-53 of
 // the exact number, plus the one part in 10^18 of a truncated significand:
@@ -272,13 +269,7 @@ struct Estimate {
 // the overflow threshold among them) lies within 8 units, the exact value
 // rounds as the estimate does, and the single is taken from the estimate's
 // bits without any rounding by the hardware.
-double estimate_of(const LeadingDigits& leading) {
-    return static_cast<double>(leading.significand) *
-           powers_of_ten[static_cast<std::size_t>(leading.power - lowest_power_of_ten)];
-}
-
-Estimate estimate_single_bits(const LeadingDigits& leading) {
-    const double estimate = estimate_of(leading);
+Estimate estimate_single_bits(double estimate) {
     const std::uint64_t estimate_bits = std::bit_cast<std::uint64_t>(estimate);
     const std::int64_t exponent = static_cast<std::int64_t>(estimate_bits >> 52) - 1023;
 
@@ -316,7 +307,8 @@ SingleConversion decimal_to_single(const DecimalText& text) {
     if (first_digits.leading_exponent > 39) return {with_sign(INFINITY, text.negative), true};
     if (first_digits.leading_exponent < -45) return {with_sign(0.0f, text.negative), false};
 
-    const Estimate quick = estimate_single_bits(first_digits);
+    const double estimate = estimate_of(first_digits);
+    const Estimate quick = estimate_single_bits(estimate);
     if (quick.outcome == Estimate::Outcome::out_of_range) return {with_sign(INFINITY, text.negative), true};
     if (quick.outcome == Estimate::Outcome::decided) {
         return {with_sign(std::bit_cast<float>(quick.bits), text.negative), false};
@@ -326,10 +318,9 @@ SingleConversion decimal_to_single(const DecimalText& text) {
     // every digit decides.
     const SignificantDigits digits = collect_digits(text);
 
-    // A guess within an ulp or two from the first 19 digits in double
-    // precision (the first digits' estimate again), then the exact walk to
+    // The estimate is within an ulp or two as a guess for the exact walk to
     // the nearest single.
-    const float guess = static_cast<float>(std::min(estimate_of(first_digits), 3.4028234663852886e38));
+    const float guess = static_cast<float>(std::min(estimate, 3.4028234663852886e38));
     const std::uint32_t bits = nearest_single_bits(digits, std::bit_cast<std::uint32_t>(guess));
     if (bits == infinity_bits) return {with_sign(INFINITY, text.negative), true};
 

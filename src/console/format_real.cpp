@@ -1,5 +1,7 @@
 #include "console/format_real.h"
 
+#include "console/single_parts.h"
+
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -31,19 +33,6 @@ constexpr std::array<u64, 20> powers_of_ten = [] {
     return table;
 }();
 
-// A positive finite single as significand * 2^exponent, significand < 2^24.
-struct BinaryValue {
-    std::uint32_t significand;
-    int exponent;
-};
-
-BinaryValue decompose(std::uint32_t bits) {
-    const std::uint32_t biased = (bits >> 23) & 0xFF;
-    const std::uint32_t fraction = bits & 0x7FFFFF;
-    if (biased == 0) return {fraction, -149};
-    return {fraction | 0x800000u, static_cast<int>(biased) - 150};
-}
-
 // Index of the most significant set bit plus one.
 int bit_length(u128 value) {
     const u64 high = static_cast<u64>(value >> 64);
@@ -71,7 +60,7 @@ u64 round_half_even(u64 quotient, int comparison_with_half) {
 // value * 10^scale rounded to an integer, ties to even, for a value whose
 // scaled magnitude stays below 10^9. Three cases keep every intermediate
 // within 128 bits or an exact three-word product.
-u64 scale_and_round(BinaryValue value, int scale) {
+u64 scale_and_round(SingleParts value, int scale) {
     const int binary_shift = value.exponent + scale;  // value * 10^s = m * 5^s * 2^(e+s)
     if (scale >= 0) {
         // m * 5^scale can exceed 128 bits (scale up to 55): form it as
@@ -129,7 +118,7 @@ u64 scale_and_round(BinaryValue value, int scale) {
 }
 
 // Decimal exponent of the leading digit: floor(log10(value)), exact.
-int leading_decimal_exponent(BinaryValue value) {
+int leading_decimal_exponent(SingleParts value) {
     // value < 2^(b+1) for b the exponent of its top bit, so
     // floor((b+1) * log10(2)) is never below the answer and at most one above.
     const int binary_exponent = value.exponent + bit_length(value.significand) - 1;
@@ -165,7 +154,7 @@ struct RoundedDigits {
     int leading_exponent;  // value ~ d1.d2... * 10^leading_exponent
 };
 
-RoundedDigits round_to_digits(BinaryValue value, int leading_exponent, int count) {
+RoundedDigits round_to_digits(SingleParts value, int leading_exponent, int count) {
     u64 digits = scale_and_round(value, count - 1 - leading_exponent);
     if (digits == powers_of_ten[static_cast<std::size_t>(count)]) {
         digits /= 10;
@@ -206,7 +195,7 @@ void format_real(float value, char* field) {
         return;
     }
 
-    const BinaryValue binary = decompose(magnitude_bits);
+    const SingleParts binary = single_parts(magnitude_bits);
     const int leading = leading_decimal_exponent(binary);
     const RoundedDigits seven = round_to_digits(binary, leading, 7);
     const int k = seven.leading_exponent + 1;  // value = 0.d1...d7 * 10^k
