@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "console/format_real.h"
+#include "numeric/format_real.h"
 
 namespace {
 

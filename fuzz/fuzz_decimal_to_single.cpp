@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "console/decimal_to_single.h"
+#include "numeric/decimal_to_single.h"
 #include "references.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

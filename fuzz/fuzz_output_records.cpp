@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/format_real.h"
+#include "numeric/format_real.h"
 #include "console/output.h"
 
 namespace {

@@ -13,7 +13,7 @@ target_include_directories(hairpin_references PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}
 # million patterns with every edge) runs with the other tests; the full run
 # over all 2^32 patterns is registered with -DHAIRPIN_EXHAUSTIVE=ON.
 add_executable(format_real_exhaustive ${CMAKE_CURRENT_SOURCE_DIR}/exhaustive/format_real_exhaustive.cpp)
-target_link_libraries(format_real_exhaustive PRIVATE hairpin_core hairpin_references)
+target_link_libraries(format_real_exhaustive PRIVATE hairpin_numeric hairpin_references)
 add_test(NAME format_real_sample COMMAND format_real_exhaustive --sample --threads 2)
 set_tests_properties(format_real_sample PROPERTIES LABELS exhaustive TIMEOUT 600 RUN_SERIAL ON)
 if(HAIRPIN_EXHAUSTIVE)
@@ -23,7 +23,7 @@ endif()
 
 # The conversion of number tokens against the oracle.
 add_executable(conversion_oracle_tests ${CMAKE_CURRENT_SOURCE_DIR}/unit/conversion_oracle_test.cpp)
-target_link_libraries(conversion_oracle_tests PRIVATE hairpin_core hairpin_references GTest::gtest_main)
+target_link_libraries(conversion_oracle_tests PRIVATE hairpin_console hairpin_references GTest::gtest_main)
 gtest_discover_tests(conversion_oracle_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
 
 # The real binary under hostile input.
@@ -34,7 +34,6 @@ target_compile_definitions(hostile_input_tests PRIVATE
   HAIRPIN_BINARY="$<TARGET_FILE:hairpin>"
   HAIRPIN_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 # The line bound comes from the program's own header.
-target_include_directories(hostile_input_tests PRIVATE ${PROJECT_SOURCE_DIR}/src)
-target_link_libraries(hostile_input_tests PRIVATE GTest::gtest_main util)
+target_link_libraries(hostile_input_tests PRIVATE hairpin_console GTest::gtest_main util)
 add_dependencies(hostile_input_tests hairpin)
 gtest_discover_tests(hostile_input_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)

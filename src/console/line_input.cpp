@@ -1,4 +1,4 @@
-#include "console/line_input.h"
+#include "console/standard_input.h"
 
 #include <cstring>
 #include <new>

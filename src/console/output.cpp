@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "console/format_real.h"
-#include "console/platform.h"
+#include "numeric/format_real.h"
+#include "platform/platform.h"
 #include "console/report.h"
 
 namespace hairpin {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "console/platform.h"
+#include "platform/platform.h"
 
 namespace hairpin {
 namespace {
@@ -46,6 +46,10 @@ constexpr CatalogueEntry catalogue[] = {
      "floating-point division flaw detected in this processor; update the processor before relying on any result"},
 };
 
+// Catalogue order of the processor exceptions: access violation (157) first,
+// in the order of platform::FaultKind.
+static_assert(static_cast<int>(platform::FaultKind::other) == message::other_exception - message::access_violation);
+
 const char* catalogue_text(std::uint16_t number) {
     for (const CatalogueEntry& entry : catalogue) {
         if (entry.message == number) return entry.text;
@@ -53,14 +57,13 @@ const char* catalogue_text(std::uint16_t number) {
     return "unknown condition";
 }
 
-const char* severity_word(std::uint32_t code) {
-    const std::uint32_t severity = code >> 30;
-    const std::uint32_t number = code & 0xFFFF;
-    switch (severity) {
-        case 0: return "dorvex";
-        case 1: return (number == 402 || number == 406) ? "dorvex: warning" : "dorvex: info";
-        case 2: return "dorvex: error";
-        default: return "dorvex: severe";
+// What follows the run-time's name in a report line of each class.
+const char* severity_suffix(std::uint32_t code) {
+    switch (code >> 30) {
+        case 0: return "";
+        case 1: return ": info";
+        case 2: return ": error";
+        default: return ": severe";
     }
 }
 
@@ -225,6 +228,12 @@ std::atomic<std::uint32_t> claimed_status{0};
 
 }  // namespace
 
+std::uint16_t processor_exception_message(platform::FaultKind kind) {
+    const int index = static_cast<int>(kind);
+    if (index < 0 || index > static_cast<int>(platform::FaultKind::other)) return message::other_exception;
+    return static_cast<std::uint16_t>(message::access_violation + index);
+}
+
 void set_output_line_unfinished(bool unfinished) { output_line_unfinished.store(unfinished); }
 
 void claim_process_end(std::uint32_t status) {
@@ -244,7 +253,8 @@ void fatal_report(std::uint32_t code, std::initializer_list<ReportValue> values)
 
     ReportText& text = report_text;
     text.clear();
-    text.append(severity_word(code));
+    text.append(runtime_name.data(), runtime_name.size());
+    text.append(severity_suffix(code));
     text.append(" (");
     text.append_decimal(code & 0xFFFF);
     text.append("): ");

@@ -14,8 +14,19 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <string_view>
+
+#include "numeric/checked_math.h"
 
 namespace hairpin {
+
+namespace platform {
+enum class FaultKind : int;
+}
+
+// The word that names the run-time: it opens every report line and the
+// pause prompt.
+inline constexpr std::string_view runtime_name = "dorvex";
 
 // A condition code: severity class in the top two bits, message number in
 // the low 16 bits.
@@ -46,6 +57,11 @@ inline constexpr std::uint16_t aborting_on_event = 200;   // program aborting du
 inline constexpr std::uint16_t divider_flaw = 201;
 }  // namespace message
 
+// The report number of a processor exception of `kind`: 157 access violation
+// to 171 invalid disposition in the order of platform::FaultKind, 172 for any
+// other exception.
+std::uint16_t processor_exception_message(platform::FaultKind kind);
+
 // A value for a placeholder of a catalogue text: %d, %i, %ld and %lx take
 // numbers, %s takes text.
 struct ReportValue {
@@ -67,17 +83,15 @@ void fatal_report(std::uint32_t code, std::initializer_list<ReportValue> values 
 // The input failures of the standard-input channel (unit 5, "CONIN$").
 [[noreturn]] void input_failure(std::uint16_t message);
 
-// Kinds of math error; the report number is 6200 plus the kind.
-enum class MathErrorKind : int { none = 0, domain = 1, singularity = 2 };
-
 // "run-time error M6201: MATH" / "- sqrt: DOMAIN error" with the listing,
 // then the end of the run with status 3.
 [[noreturn]] void math_error_report(MathErrorKind kind, const char* routine);
 
-// The end of the run. The first caller, on any thread, owns the end and gets
-// true; a later caller on another thread is parked until the owner has ended
-// the process; a later caller on the owning thread itself (a fault while the
-// report is written) ends the process at once with the status first claimed.
+// Claims the end of the run. The first caller, on any thread, owns the end
+// and returns to write its report and end the process; a later caller on
+// another thread is parked until the owner has ended the process; a later
+// caller on the owning thread itself (a fault while the report is written)
+// ends the process at once with the status first claimed.
 void claim_process_end(std::uint32_t status);
 
 // The run's normal end: nothing more is written, an open prompt is dropped,

@@ -8,16 +8,14 @@
 //   break (Ctrl-Break, SIGQUIT)    "... due to control-BREAK event"                                    status 1
 //   window closed (SIGHUP)         "... due to window-CLOSE event"                                     status 2
 // A processor exception that still reaches the program is a severe report
-// (157 access violation, 170 stack overflow, ...) with the listing.
+// (157 access violation, 170 stack overflow, ...) with the listing. Last, the
+// processor's divide is checked: a flawed one ends the run with severe report
+// 201 before anything is written.
 #pragma once
 
 namespace hairpin {
 
 void start_up();
-
-// The processor's floating-point divide on the operands that expose the
-// known division flaw; a wrong quotient ends the run with severe report 201.
-void check_divider();
 
 // The report and end for console event 0, 1 or 2; any other event is declined.
 void console_event_abort(int event);

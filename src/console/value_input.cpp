@@ -2,8 +2,6 @@
 
 #include <optional>
 
-#include "console/output.h"
-#include "console/platform.h"
 #include "console/report.h"
 
 namespace hairpin {
@@ -39,9 +37,9 @@ public:
                 line_ = std::string_view(result.text.data(), result.text.size());
                 at_ = 0;
                 return true;
-            case LineResult::Status::end_of_input: error_ = end_of_file; break;
-            case LineResult::Status::failed: error_ = message::read_error; break;
-            case LineResult::Status::too_long: error_ = message::record_too_long; break;
+            case LineResult::Status::end_of_input:
+            case LineResult::Status::failed:
+            case LineResult::Status::too_long: error_ = line_failure_message(result.status); break;
         }
         return false;
     }
@@ -210,7 +208,15 @@ NumberRead convert(const NumberForm& form) {
     return {NumberRead::Status::converted, conversion.value};
 }
 
-RealRead failure(std::uint16_t error) { return {ReadStatus::failed, 0.0f, error}; }
+// A failed read of either kind, for `return failure(...)` in both readers.
+struct Failure {
+    std::uint16_t error;
+    template <typename Value>
+    operator ValueRead<Value>() const {  // NOLINT: converts to the reader's result
+        return {ReadStatus::failed, Value{}, error};
+    }
+};
+Failure failure(std::uint16_t error) { return {error}; }
 
 RealRead from_number(const NumberRead& number) {
     switch (number.status) {
@@ -331,11 +337,10 @@ RealRead read_real_value(Scanner& scanner) {
     }
 }
 
-AnswerRead answer_failure(std::uint16_t error) { return {ReadStatus::failed, 0, error}; }
 
 AnswerRead answer_from_quote(Scanner& scanner) {
     const QuotedText text = read_quoted_text(scanner);
-    if (text.error != 0) return answer_failure(text.error);
+    if (text.error != 0) return failure(text.error);
     return {ReadStatus::stored, text.first};
 }
 
@@ -357,7 +362,7 @@ RealRead parse_real(LineSource& lines) {
 
 AnswerRead parse_answer(LineSource& lines) {
     Scanner scanner(lines);
-    if (!scanner.next_line() || !scanner.skip_to_character()) return answer_failure(scanner.error());
+    if (!scanner.next_line() || !scanner.skip_to_character()) return failure(scanner.error());
     const char c = scanner.peek();
     if (c == ',' || c == '/') return {ReadStatus::unchanged};
     if (is_quote(c)) return answer_from_quote(scanner);
@@ -369,52 +374,23 @@ AnswerRead parse_answer(LineSource& lines) {
         scanner.advance();
         if (null_after_count(scanner) || scanner.peek() == '/') return {ReadStatus::unchanged};
         if (is_quote(scanner.peek())) return answer_from_quote(scanner);
-        return answer_failure(syntax_error);
+        return failure(syntax_error);
     }
 
     // Unquoted text, from its first character (the digits included).
     const std::size_t length = digits.size() + scanner.take_until(ends_answer_text).size();
-    if (length > max_text_length) return answer_failure(syntax_error);
+    if (length > max_text_length) return failure(syntax_error);
     return {ReadStatus::stored, length == 0 ? ' ' : c};
 }
 
-namespace {
-
-// Connected on the first read: a console shares the standard-output
-// channel's line state, so that its reads release open prompts; a file or a
-// pipe gets a state of its own, which is never open.
-struct StandardInputChannel {
-    explicit StandardInputChannel(platform::InputKind kind)
-        : lines(kind),
-          line_state(kind == platform::InputKind::console ? &standard_output().line_state : &own_state) {}
-    StandardInputLines lines;
-    ConsoleLineState own_state;
-    ConsoleLineState* line_state;
-};
-
-StandardInputChannel& standard_input_channel() {
-    static StandardInputChannel channel(platform::standard_input_kind());
-    return channel;
-}
-
-}  // namespace
-
-LineSource& standard_input_lines() { return standard_input_channel().lines; }
-
-void start_console_read() { flush_open_prompt(*standard_input_channel().line_state); }
-
-void read_real(float& variable) {
-    start_console_read();
-    const RealRead read = parse_real(standard_input_lines());
-    if (read.status == ReadStatus::failed) input_failure(read.error);
-    if (read.status == ReadStatus::stored) variable = read.value;
-}
-
-void read_answer(char& variable) {
-    start_console_read();
-    const AnswerRead read = parse_answer(standard_input_lines());
-    if (read.status == ReadStatus::failed) input_failure(read.error);
-    if (read.status == ReadStatus::stored) variable = read.value;
+std::uint16_t line_failure_message(LineResult::Status status) {
+    switch (status) {
+        case LineResult::Status::end_of_input: return message::end_of_file;
+        case LineResult::Status::too_long: return message::record_too_long;
+        case LineResult::Status::failed:
+        case LineResult::Status::line: break;
+    }
+    return message::read_error;
 }
 
 }  // namespace hairpin

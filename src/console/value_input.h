@@ -21,7 +21,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "console/decimal_to_single.h"
+#include "numeric/decimal_to_single.h"
 #include "console/line_input.h"
 
 namespace hairpin {
@@ -31,17 +31,20 @@ inline constexpr std::size_t max_text_length = 2049;
 
 enum class ReadStatus { stored, unchanged, failed };
 
-struct RealRead {
+// The outcome of one read: the value when stored, the report number when
+// failed.
+template <typename Value>
+struct ValueRead {
     ReadStatus status;
-    float value = 0.0f;       // when stored
-    std::uint16_t error = 0;  // report number when failed
-};
-
-struct AnswerRead {
-    ReadStatus status;
-    char value = 0;
+    Value value{};
     std::uint16_t error = 0;
 };
+using RealRead = ValueRead<float>;
+using AnswerRead = ValueRead<char>;
+
+// The report number of a line that could not be had: 24 at the end of input,
+// 39 for a failed read, 22 for a line over the length bound.
+std::uint16_t line_failure_message(LineResult::Status status);
 
 // The reads over any source of lines; the source is asked for at least one.
 RealRead parse_real(LineSource& lines);
@@ -53,19 +56,5 @@ struct NumberRead {
     float value = 0.0f;
 };
 NumberRead read_number_token(std::string_view token);
-
-// The console reads: release an open prompt if standard input is a console,
-// read from standard input, store or leave the variable; any failure ends the
-// run with its severe report for unit 5, "CONIN$".
-void read_real(float& variable);
-void read_answer(char& variable);
-
-// The standard-input channel's lines, connected on first use. The pause
-// takes its lines from the same channel.
-LineSource& standard_input_lines();
-
-// Connects the standard-input channel if this is the first read and releases
-// an open prompt when standard input is a console.
-void start_console_read();
 
 }  // namespace hairpin

@@ -1,6 +1,6 @@
 #include "session/loop_design.h"
 
-#include "console/checked_math.h"
+#include "numeric/checked_math.h"
 #include "session/match.h"
 
 namespace hairpin {

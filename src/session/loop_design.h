@@ -5,7 +5,7 @@
 // their extended precision until the next operation or store rounds them.
 #pragma once
 
-#include "console/report.h"
+#include "numeric/checked_math.h"
 
 namespace hairpin {
 

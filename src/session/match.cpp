@@ -1,6 +1,6 @@
 #include "session/match.h"
 
-#include "console/checked_math.h"
+#include "numeric/checked_math.h"
 
 namespace hairpin {
 namespace {

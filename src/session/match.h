@@ -6,7 +6,7 @@
 // parts of the two reciprocals in the Zin formula are held as singles too.
 #pragma once
 
-#include "console/report.h"
+#include "numeric/checked_math.h"
 
 namespace hairpin {
 

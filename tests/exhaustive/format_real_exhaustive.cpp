@@ -31,7 +31,7 @@
 #include <thread>
 #include <vector>
 
-#include "console/format_real.h"
+#include "numeric/format_real.h"
 #include "references.h"
 
 namespace {

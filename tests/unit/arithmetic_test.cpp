@@ -7,7 +7,7 @@
 #include <limits>
 #include <random>
 
-#include "console/checked_math.h"
+#include "numeric/checked_math.h"
 #include "session/loop_design.h"
 #include "session/match.h"
 

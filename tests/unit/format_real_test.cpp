@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "console/format_real.h"
+#include "numeric/format_real.h"
 
 namespace hairpin {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "console/routine_names.h"
+#include "platform/routine_names.h"
 
 namespace hairpin {
 namespace {

@@ -15,7 +15,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "console/platform.h"
+#include "platform/platform.h"
 #include "console/runtime.h"
 
 namespace hairpin::platform {
@@ -327,7 +327,7 @@ __attribute__((noinline)) std::size_t capture_from_outer(void** frames) {
 }
 
 void end_on_event(int event) { ExitProcess(static_cast<UINT>(event)); }
-void end_on_exception(const ProcessorException& exception) { ExitProcess(exception.message); }
+void end_on_exception(const ProcessorException& exception) { ExitProcess(exception.code); }
 
 // DbgHelp is ready only once the event handling has started.
 void start_platform_handling() {

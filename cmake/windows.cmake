@@ -6,16 +6,17 @@ if(NOT WIN32)
 endif()
 
 # The call-stack listing looks up routines, lines and images with DbgHelp.
-target_link_libraries(hairpin_core PUBLIC dbghelp)
+target_link_libraries(hairpin_platform PUBLIC dbghelp)
 # DbgHelp reads no DWARF 5, the compiler's default; Wine's reads version 4
 # (the system's reads none, see the exports below).
-target_compile_options(hairpin_core PUBLIC -gdwarf-4)
-target_compile_options(hairpin PRIVATE -gdwarf-4)
+foreach(target hairpin_numeric hairpin_platform hairpin_console hairpin_formulas hairpin_session hairpin)
+  target_compile_options(${target} PUBLIC -gdwarf-4)
+endforeach()
 
 # One self-contained .exe: the C++ runtime, libgcc and winpthread are linked
 # in, so a bare Windows machine needs nothing beside it. Every program that
 # links the core (the tests too) gets the same runtime.
-target_link_options(hairpin_core INTERFACE -static -static-libgcc -static-libstdc++)
+target_link_options(hairpin_platform INTERFACE -static -static-libgcc -static-libstdc++)
 
 # ENABLE_EXPORTS makes the image export its routines, as -rdynamic does on
 # Linux: the system's DbgHelp cannot read MinGW's debug information, but it

@@ -17,9 +17,9 @@
 // debug information (the system's DbgHelp does not read what MinGW writes),
 // routine names still come from the image's export table; a build whose
 // image exports nothing is reported as having no routine tables.
-#include "console/platform.h"
+#include "platform/platform.h"
 
-#include "console/routine_names.h"
+#include "platform/routine_names.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -100,22 +100,22 @@ BOOL WINAPI on_console_event(DWORD event) {
 
 ProcessorException classify(DWORD code) {
     switch (code) {
-        case EXCEPTION_ACCESS_VIOLATION: return {157, code};
-        case EXCEPTION_DATATYPE_MISALIGNMENT: return {158, code};
-        case EXCEPTION_BREAKPOINT: return {159, code};
-        case EXCEPTION_SINGLE_STEP: return {160, code};
-        case EXCEPTION_ARRAY_BOUNDS_EXCEEDED: return {161, code};
-        case EXCEPTION_FLT_DENORMAL_OPERAND: return {162, code};
-        case EXCEPTION_FLT_STACK_CHECK: return {163, code};
-        case EXCEPTION_INT_DIVIDE_BY_ZERO: return {164, code};
-        case EXCEPTION_INT_OVERFLOW: return {165, code};
-        case EXCEPTION_PRIV_INSTRUCTION: return {166, code};
-        case EXCEPTION_IN_PAGE_ERROR: return {167, code};
-        case EXCEPTION_ILLEGAL_INSTRUCTION: return {168, code};
-        case EXCEPTION_NONCONTINUABLE_EXCEPTION: return {169, code};
-        case EXCEPTION_STACK_OVERFLOW: return {170, code};
-        case EXCEPTION_INVALID_DISPOSITION: return {171, code};
-        default: return {172, code};
+        case EXCEPTION_ACCESS_VIOLATION: return {FaultKind::access_violation, code};
+        case EXCEPTION_DATATYPE_MISALIGNMENT: return {FaultKind::datatype_misalignment, code};
+        case EXCEPTION_BREAKPOINT: return {FaultKind::breakpoint, code};
+        case EXCEPTION_SINGLE_STEP: return {FaultKind::single_step, code};
+        case EXCEPTION_ARRAY_BOUNDS_EXCEEDED: return {FaultKind::array_bounds_exceeded, code};
+        case EXCEPTION_FLT_DENORMAL_OPERAND: return {FaultKind::denormal_operand, code};
+        case EXCEPTION_FLT_STACK_CHECK: return {FaultKind::floating_stack_check, code};
+        case EXCEPTION_INT_DIVIDE_BY_ZERO: return {FaultKind::integer_divide_by_zero, code};
+        case EXCEPTION_INT_OVERFLOW: return {FaultKind::integer_overflow, code};
+        case EXCEPTION_PRIV_INSTRUCTION: return {FaultKind::privileged_instruction, code};
+        case EXCEPTION_IN_PAGE_ERROR: return {FaultKind::in_page_error, code};
+        case EXCEPTION_ILLEGAL_INSTRUCTION: return {FaultKind::illegal_instruction, code};
+        case EXCEPTION_NONCONTINUABLE_EXCEPTION: return {FaultKind::noncontinuable_exception, code};
+        case EXCEPTION_STACK_OVERFLOW: return {FaultKind::stack_overflow, code};
+        case EXCEPTION_INVALID_DISPOSITION: return {FaultKind::invalid_disposition, code};
+        default: return {FaultKind::other, code};
     }
 }
 

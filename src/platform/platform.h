@@ -72,10 +72,32 @@ void run_command_line(const char* line, std::size_t length);
 // the arctangent keep their extended accuracy.
 void set_floating_point_environment();
 
-// A processor exception that reached the program, named by its report
-// message (157 access violation ... 172 any other) and its system code.
+// The kinds of processor exception, as Windows names them; a POSIX signal is
+// taken as the kind it corresponds to. The console's report names each kind.
+enum class FaultKind : int {
+    access_violation,
+    datatype_misalignment,
+    breakpoint,
+    single_step,
+    array_bounds_exceeded,
+    denormal_operand,
+    floating_stack_check,
+    integer_divide_by_zero,
+    integer_overflow,
+    privileged_instruction,
+    in_page_error,
+    illegal_instruction,
+    noncontinuable_exception,
+    stack_overflow,
+    invalid_disposition,
+    other,  // anything else: the report shows the code
+};
+
+// A processor exception that reached the program: its kind and the system's
+// code for it (the Windows exception code; on POSIX the code Windows would
+// give the same fault, or the signal number for a fault Windows has no code for).
 struct ProcessorException {
-    std::uint16_t message;
+    FaultKind kind;
     std::uint32_t code;
 };
 

@@ -11,9 +11,9 @@
 // on an alternate signal stack, so that a stack overflow can be reported too.
 // SIGPIPE is ignored, so that a write to a pipe whose reader has gone fails
 // with an error the program reports instead of ending it silently.
-#include "console/platform.h"
+#include "platform/platform.h"
 
-#include "console/routine_names.h"
+#include "platform/routine_names.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -110,26 +110,26 @@ ProcessorException classify(int signal_number, const siginfo_t* info) {
         case SIGSEGV: {
             const auto address = reinterpret_cast<std::uintptr_t>(info->si_addr);
             const std::uintptr_t guard = 1 << 20;
-            if (address < stack_top && address + guard >= stack_top - stack_limit) return {170, 0xC00000FDu};
-            return {157, 0xC0000005u};
+            if (address < stack_top && address + guard >= stack_top - stack_limit) return {FaultKind::stack_overflow, 0xC00000FDu};
+            return {FaultKind::access_violation, 0xC0000005u};
         }
-        case SIGBUS: return {158, 0x80000002u};
-        case SIGTRAP: return {159, 0x80000003u};
+        case SIGBUS: return {FaultKind::datatype_misalignment, 0x80000002u};
+        case SIGTRAP: return {FaultKind::breakpoint, 0x80000003u};
         case SIGILL:
-            if (info->si_code == ILL_PRVOPC || info->si_code == ILL_PRVREG) return {166, 0xC0000096u};
-            return {168, 0xC000001Du};
+            if (info->si_code == ILL_PRVOPC || info->si_code == ILL_PRVREG) return {FaultKind::privileged_instruction, 0xC0000096u};
+            return {FaultKind::illegal_instruction, 0xC000001Du};
         case SIGFPE:
             switch (info->si_code) {
-                case FPE_INTDIV: return {164, 0xC0000094u};
-                case FPE_INTOVF: return {165, 0xC0000095u};
-                case FPE_FLTDIV: return {172, 0xC000008Eu};
-                case FPE_FLTOVF: return {172, 0xC0000091u};
-                case FPE_FLTUND: return {172, 0xC0000093u};
-                case FPE_FLTRES: return {172, 0xC000008Fu};
-                case FPE_FLTINV: return {172, 0xC0000090u};
-                default: return {172, 0xC00002B4u};
+                case FPE_INTDIV: return {FaultKind::integer_divide_by_zero, 0xC0000094u};
+                case FPE_INTOVF: return {FaultKind::integer_overflow, 0xC0000095u};
+                case FPE_FLTDIV: return {FaultKind::other, 0xC000008Eu};
+                case FPE_FLTOVF: return {FaultKind::other, 0xC0000091u};
+                case FPE_FLTUND: return {FaultKind::other, 0xC0000093u};
+                case FPE_FLTRES: return {FaultKind::other, 0xC000008Fu};
+                case FPE_FLTINV: return {FaultKind::other, 0xC0000090u};
+                default: return {FaultKind::other, 0xC00002B4u};
             }
-        default: return {172, static_cast<std::uint32_t>(signal_number)};
+        default: return {FaultKind::other, static_cast<std::uint32_t>(signal_number)};
     }
 }
 

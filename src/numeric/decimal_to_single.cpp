@@ -1,6 +1,6 @@
-#include "console/decimal_to_single.h"
+#include "numeric/decimal_to_single.h"
 
-#include "console/single_parts.h"
+#include "numeric/single_parts.h"
 
 #include <algorithm>
 #include <bit>

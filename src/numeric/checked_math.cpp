@@ -1,6 +1,6 @@
-#include "console/checked_math.h"
+#include "numeric/checked_math.h"
 
-#include "console/single_parts.h"
+#include "numeric/single_parts.h"
 
 #include <bit>
 #include <cfloat>

@@ -1,4 +1,4 @@
-#include "console/routine_names.h"
+#include "platform/routine_names.h"
 
 #include <cstring>
 

@@ -14,11 +14,13 @@
 // single rounds it once.
 #pragma once
 
-#include "console/report.h"
 
 namespace hairpin {
 
 using Extended = long double;
+
+// Kinds of math error; the report of one is numbered 6200 plus the kind.
+enum class MathErrorKind : int { none = 0, domain = 1, singularity = 2 };
 
 template <typename Value>
 struct MathResult {

@@ -1,6 +1,6 @@
-#include "console/format_real.h"
+#include "numeric/format_real.h"
 
-#include "console/single_parts.h"
+#include "numeric/single_parts.h"
 
 #include <array>
 #include <bit>

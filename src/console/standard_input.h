@@ -1,0 +1,30 @@
+// The lines of standard input, read as its kind requires (see line_input.h
+// for what each kind allows). Private to the console room: the dialogue sees
+// only LineSource.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "console/line_input.h"
+#include "platform/platform.h"
+
+namespace hairpin {
+
+// The lines of standard input, read as its kind requires.
+class StandardInputLines final : public LineSource {
+public:
+    explicit StandardInputLines(platform::InputKind kind) : kind_(kind) {}
+    LineResult next_line() override;
+
+private:
+    LineResult finish_line(std::size_t line_end, std::size_t next_start);
+    bool grow();
+
+    platform::InputKind kind_;
+    std::vector<char> buffer_;
+    std::size_t start_ = 0;  // first byte not yet handed out
+    std::size_t used_ = 0;   // bytes held in the buffer
+};
+
+}  // namespace hairpin
