@@ -1,0 +1,49 @@
+// Reading an impedance sweep: a Touchstone 1-port file (version 1.x or 2.0)
+// or a CSV export, told apart by content, never by the file's name.
+//
+// Every point comes out as the feed-point impedance Za = R + jX in ohms at a
+// frequency in hertz, converted from S, Z or Y data as Touchstone defines
+// (S against the reference resistance; Z and Y normalised in version 1.x and
+// not in 2.0). Frequencies must increase strictly; every value must be finite.
+//
+// Examples:
+//   "# MHz S RI R 50\n14.0 0.2 -0.1\n"  -> {14e6 Hz, Za = 50 (1+S)/(1-S)}
+//   "# Hz Z RI R 50\n1e6 0.5 -0.2\n"    -> {1e6 Hz, Za = 25 - 10j} (v1: Z normalised)
+//   "Frequency (MHz),R,X\n14,25,-30\n"  -> {14e6 Hz, Za = 25 - 30j}
+// Errors carry the 1-based line they were found on (0 when none applies):
+//   "# MHz S RI R 50\n14.0 0.2\n"       -> line 2, "expected 3 numbers, found 2"
+#pragma once
+
+#include <cstddef>
+#include <istream>
+#include <string>
+#include <vector>
+
+namespace hairpin::sweep {
+
+struct SweepPoint {
+    double frequency_hz;
+    double r_ohm;  // feed-point resistance
+    double x_ohm;  // feed-point reactance
+};
+
+enum class SweepFormat { touchstone_1, touchstone_2, csv };
+
+struct Sweep {
+    SweepFormat format = SweepFormat::touchstone_1;
+    double reference_ohm = 50.0;  // the file's reference resistance (CSV: 50)
+    std::vector<SweepPoint> points;
+};
+
+struct SweepReadResult {
+    bool ok = false;
+    Sweep sweep;              // when ok
+    std::size_t line = 0;     // where the error was found; 0 for none
+    std::string message;      // the error, without file name or line
+};
+
+// Reads the whole stream. Memory stays within a small multiple of the
+// points' own size, whatever the input.
+SweepReadResult read_sweep(std::istream& input);
+
+}  // namespace hairpin::sweep
