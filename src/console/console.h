@@ -7,7 +7,7 @@
 // they build records in an OutputChannel (output.h) and read values from a
 // LineSource (value_input.h). What differs is where the bytes come from and
 // go to, and what happens at an end:
-//   standard_console()  standard input and output; a failed read ends the run
+//   StandardConsole     standard input and output; a failed read ends the run
 //                       with its severe report for unit 5, "CONIN$"; a math
 //                       error with its report and status 3; stop with status 0
 //   a test's console    memory on both sides; every end throws, so that a test
@@ -71,8 +71,5 @@ protected:
     // Connected on the first read.
     virtual InputChannel input() = 0;
 };
-
-// The run's console on the standard handles.
-Console& standard_console();
 
 }  // namespace hairpin

@@ -1,5 +1,7 @@
 #include "console/standard_input.h"
 
+#include "platform/platform.h"
+
 #include <cstring>
 #include <new>
 

@@ -90,13 +90,6 @@ void list_real(OutputChannel& channel, float value) {
     record.last_item = LastItem::real;
 }
 
-void write_standard_line(const char* bytes, std::size_t count) {
-    if (!platform::write_standard_output(bytes, count)) {
-        severe_report(message::write_error, {-1, "CONOUT$"});
-    }
-    set_output_line_unfinished(bytes[count - 1] != '\n');
-}
-
 }  // namespace
 
 void list_write(OutputChannel& channel, std::initializer_list<OutputItem> items) {
@@ -141,13 +134,12 @@ void flush_open_prompt(ConsoleLineState& state) {
     record.length = 0;
 }
 
-OutputChannel& standard_output() {
-    static OutputChannel channel = [] {
-        OutputChannel created;
-        created.write = write_standard_line;
-        return created;
-    }();
-    return channel;
+void write_standard_line(const char* bytes, std::size_t count) {
+    if (!platform::write_standard_output(bytes, count)) {
+        severe_report(message::write_error, {-1, "CONOUT$"});
+    }
+    set_output_line_unfinished(bytes[count - 1] != '\n');
 }
+
 
 }  // namespace hairpin

@@ -79,12 +79,9 @@ void line_write(OutputChannel& channel, std::string_view text);
 // Writes an open prompt of `state`'s owner without a line end.
 void flush_open_prompt(ConsoleLineState& state);
 
-// The standard-output channel of the run. A failed write ends the run with
-// the severe report 38 for unit -1, "CONOUT$".
-OutputChannel& standard_output();
-
-inline void list_write(std::initializer_list<OutputItem> items = {}) { list_write(standard_output(), items); }
-inline void prompt_write(std::string_view text) { prompt_write(standard_output(), text); }
-inline void line_write(std::string_view text) { line_write(standard_output(), text); }
+// The writer of the standard-output channel: one line or released prompt to
+// standard output; a failed write ends the run with the severe report 38 for
+// unit -1, "CONOUT$".
+void write_standard_line(const char* bytes, std::size_t count);
 
 }  // namespace hairpin

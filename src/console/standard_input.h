@@ -1,15 +1,17 @@
 // The lines of standard input, read as its kind requires (see line_input.h
-// for what each kind allows). Private to the console room: the dialogue sees
-// only LineSource.
+// for what each kind allows). The dialogue sees only LineSource.
 #pragma once
 
 #include <cstddef>
 #include <vector>
 
 #include "console/line_input.h"
-#include "platform/platform.h"
 
 namespace hairpin {
+
+namespace platform {
+enum class InputKind;  // platform.h: console, disk file or pipe
+}
 
 // The lines of standard input, read as its kind requires.
 class StandardInputLines final : public LineSource {
