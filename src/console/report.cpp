@@ -67,6 +67,21 @@ const char* severity_suffix(std::uint32_t code) {
     }
 }
 
+// The decimal digits of |value| into `digits` (room for 20), most significant
+// first; returns how many. 0 -> "0", -120 -> "120".
+std::size_t decimal_digits(long long value, char* digits) {
+    unsigned long long magnitude =
+        value < 0 ? 0ull - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+    char reversed[20];
+    std::size_t count = 0;
+    do {
+        reversed[count++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    for (std::size_t index = 0; index < count; ++index) digits[index] = reversed[count - 1 - index];
+    return count;
+}
+
 // Text assembled in a fixed buffer: usable inside a signal handler.
 class ReportText {
 public:
@@ -84,15 +99,8 @@ public:
 
     void append_decimal(long long value) {
         char digits[24];
-        std::size_t count = 0;
-        unsigned long long magnitude = value < 0 ? 0ull - static_cast<unsigned long long>(value)
-                                                 : static_cast<unsigned long long>(value);
-        do {
-            digits[count++] = static_cast<char>('0' + magnitude % 10);
-            magnitude /= 10;
-        } while (magnitude != 0);
         if (value < 0) append_char('-');
-        while (count > 0) append_char(digits[--count]);
+        append(digits, decimal_digits(value, digits));
     }
 
     void append_hex(unsigned long long value, int min_digits, bool upper) {
@@ -189,13 +197,8 @@ void append_listing(ReportText& text, void* const* frames, std::size_t count) {
         text.append_left(correlated && frame.routine[0] != '\0' ? frame.routine : "Unknown", 17);
         text.append("  ");
         if (correlated && frame.line != 0) {
-            char line[12];
-            std::size_t length = 0;
-            char reversed[12];
-            std::size_t digits = 0;
-            for (std::uint32_t value = frame.line; value != 0; value /= 10) reversed[digits++] = static_cast<char>('0' + value % 10);
-            while (digits > 0) line[length++] = reversed[--digits];
-            line[length] = '\0';
+            char line[24];
+            line[decimal_digits(frame.line, line)] = '\0';
             text.append_right(line, 10);
         } else {
             text.append_right("Unknown", 10);
