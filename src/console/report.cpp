@@ -168,9 +168,14 @@ private:
     std::size_t length_ = 0;
 };
 
+// Static, not on the stack or the heap: a report is also written from a
+// signal handler on its small alternate stack, where nothing may be
+// allocated. Only the thread that claimed the end writes into them.
 ReportText report_text;
 char crlf_text[2 * report_capacity];
 
+// Set by every write to standard output, read by a report written on any
+// thread (the event thread too): whether a prompt line stands open.
 std::atomic<bool> output_line_unfinished{false};
 
 // The listing of the calls captured by the report routine, innermost first.
@@ -225,6 +230,8 @@ void write_report(const ReportText& text) {
     platform::write_standard_error(crlf_text, length);
 }
 
+// The end-once guard, shared by the main thread, the event thread and the
+// fault handlers.
 thread_local bool this_thread_owns_end = false;
 std::atomic<bool> end_claimed{false};
 std::atomic<std::uint32_t> claimed_status{0};

@@ -78,6 +78,9 @@ sigset_t console_event_signals() {
     return signals;
 }
 
+// Global because the system calls back without a context argument: the
+// event thread or handler and the fault handler find the console's routines
+// here. Set once by start_event_handling.
 ConsoleEventHandler event_handler = nullptr;
 ProcessorExceptionHandler exception_handler = nullptr;
 

@@ -83,6 +83,9 @@ bool same_file(HANDLE first, HANDLE second) {
            first_information.nFileIndexLow == second_information.nFileIndexLow;
 }
 
+// Global because the system calls back without a context argument: the
+// event thread or handler and the fault handler find the console's routines
+// here. Set once by start_event_handling.
 ConsoleEventHandler event_handler = nullptr;
 ProcessorExceptionHandler exception_handler = nullptr;
 
