@@ -1,0 +1,40 @@
+# GoogleTest for a cross build (Windows with MinGW-w64, other Linux
+# architectures with Debian's cross compilers). The system's GoogleTest
+# package is built for the build machine only, so GoogleTest is compiled here
+# from its sources in /usr/src/googletest (Debian package googletest), with
+# the cross compiler and this build's flags and run-time. Gives the targets
+# GTest::gtest and GTest::gtest_main, as find_package(GTest) does natively.
+if(NOT CMAKE_CROSSCOMPILING)
+  return()
+endif()
+
+set(HAIRPIN_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources for the cross build")
+if(NOT EXISTS ${HAIRPIN_GOOGLETEST_SOURCE}/googletest/CMakeLists.txt)
+  message(FATAL_ERROR "GoogleTest sources not found in ${HAIRPIN_GOOGLETEST_SOURCE}: "
+                      "install the Debian package googletest or set HAIRPIN_GOOGLETEST_SOURCE")
+endif()
+
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
+add_subdirectory(${HAIRPIN_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+
+# Our warning flags are for our code; GoogleTest keeps its own.
+foreach(target gtest gtest_main)
+  get_target_property(options ${target} COMPILE_OPTIONS)
+  if(options)
+    list(REMOVE_ITEM options -Werror)
+    set_target_properties(${target} PROPERTIES COMPILE_OPTIONS "${options}")
+  endif()
+endforeach()
+# The names the tests link against, as find_package(GTest) gives them.
+foreach(target gtest gtest_main)
+  if(NOT TARGET GTest::${target})
+    add_library(GTest::${target} ALIAS ${target})
+  endif()
+endforeach()
+
+# Test discovery runs the test programs; in a cross build that is done
+# through the emulator (Wine, qemu-user) when the tests run, not while
+# building.
+set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
