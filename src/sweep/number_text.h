@@ -1,0 +1,29 @@
+// Numbers as text, the same bytes on every platform: every conversion goes
+// through std::to_chars, which is exact and locale-free (printf is neither
+// on every C library the program is built for).
+//
+// Examples:
+//   shortest(0.1)            -> "0.1"        (reads back to the same double)
+//   shortest(0.1f)           -> "0.1"        (reads back to the same single)
+//   shortest(1e300 * 1e300)  -> "inf"
+//   fixed(14.25, 1)          -> "14.2"       (correctly rounded, ties to even
+//                                              on the exact binary value)
+//   fixed(-0.0004, 2)        -> "0.00"       (no minus sign on a zero)
+//   parse_number("2.5")      -> 2.5;  parse_number("2.5x") -> nullopt
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace hairpin::sweep {
+
+std::string shortest(double value);
+std::string shortest(float value);
+std::string fixed(double value, int decimals);
+
+// The whole text as one finite decimal number (a leading '+' allowed), or
+// nothing.
+std::optional<double> parse_number(std::string_view text);
+
+}  // namespace hairpin::sweep
