@@ -56,26 +56,8 @@ if(WIN32)
     message(WARNING "groff not found on the build host: the package will lack hairpin.txt")
   endif()
 
-  # The compiler's run-time libraries, when the program is not linked
-  # statically against them.
-  install(CODE "
-    set(program \"\$<TARGET_FILE:hairpin>\")
-    set(compiler \"${CMAKE_CXX_COMPILER}\")
-    set(objdump \"${CMAKE_OBJDUMP}\")
-    if(objdump)
-      execute_process(COMMAND \"\${objdump}\" -p \"\${program}\" OUTPUT_VARIABLE imports)
-      string(REGEX MATCHALL \"DLL Name: [^\\r\\n]+\" names \"\${imports}\")
-      foreach(line IN LISTS names)
-        string(REGEX REPLACE \"DLL Name: \" \"\" dll \"\${line}\")
-        string(STRIP \"\${dll}\" dll)
-        execute_process(COMMAND \"\${compiler}\" -print-file-name=\${dll}
-          OUTPUT_VARIABLE found OUTPUT_STRIP_TRAILING_WHITESPACE)
-        if(IS_ABSOLUTE \"\${found}\" AND EXISTS \"\${found}\")
-          file(INSTALL \"\${found}\" DESTINATION \"\${CMAKE_INSTALL_PREFIX}\")
-        endif()
-      endforeach()
-    endif()
-  ")
+  # No DLL goes beside it: the program is linked fully statically
+  # (cmake/windows.cmake), so it needs only the DLLs of Windows itself.
 else()
   install(TARGETS hairpin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 

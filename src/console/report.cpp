@@ -85,10 +85,13 @@ std::size_t decimal_digits(long long value, char* digits) {
 // Text assembled in a fixed buffer: usable inside a signal handler.
 class ReportText {
 public:
-    bool fits(std::size_t count) const { return length_ + count <= report_capacity; }
+    // length_ never exceeds report_capacity, so room() does not wrap.
+    std::size_t room() const { return report_capacity - length_; }
+    bool fits(std::size_t count) const { return count <= room(); }
 
+    // As much of `text` as there is room for.
     void append(const char* text, std::size_t count) {
-        if (!fits(count)) count = report_capacity - length_;
+        count = std::min(count, room());
         std::memcpy(buffer_ + length_, text, count);
         length_ += count;
     }

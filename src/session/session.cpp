@@ -2,6 +2,7 @@
 
 #include "session/loop_design.h"
 #include "session/match.h"
+#include "version/version.h"
 
 namespace hairpin {
 namespace {
@@ -120,7 +121,7 @@ bool design(Console& console, SessionQuantities& q) {
 void run_session(Console& console) {
     SessionQuantities q;
     console.list_write({"Hairpin Match Design"});
-    console.list_write({" by the hairpin project, version 2026-12-12"});
+    console.list_write({" by the hairpin project, version " HAIRPIN_RELEASE_DATE});
     for (;;) {
         console.list_write();  // the case top
         enter_case(console, q);

@@ -6,7 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 # The benchmarks are left out: they time the program rather than test it.
-cmake -S . -B build-asan -G Ninja -DHAIRPIN_SANITIZE=ON -DCMAKE_CXX_COMPILER=g++ -DHAIRPIN_BENCHMARKS=OFF
+cmake -S . -B build-asan -G Ninja -DHAIRPIN_SANITIZE=ON -DCMAKE_CXX_COMPILER=g++ -DHAIRPIN_BENCHMARKS=OFF \
+  -DHAIRPIN_WERROR=ON -DHAIRPIN_TESTS=ON
 cmake --build build-asan --parallel 2
 # The program handles SIGSEGV, SIGFPE and the rest on its own alternate
 # stack and reports them; the sanitizer runtime must leave those signals to

@@ -6,7 +6,7 @@
 # (every 97th pattern and all edges) instead of all patterns.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-cmake -S . -B build-b -G Ninja -DHAIRPIN_EXHAUSTIVE=ON
+cmake -S . -B build-b -G Ninja -DHAIRPIN_EXHAUSTIVE=ON -DHAIRPIN_WERROR=ON -DHAIRPIN_TESTS=ON
 cmake --build build-b --parallel 2 --target format_real_exhaustive conversion_oracle_tests
 if [ "${HAIRPIN_EXHAUSTIVE_SAMPLE:-0}" = 1 ]; then
   build-b/tests/format_real_exhaustive --sample --threads 2

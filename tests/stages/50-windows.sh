@@ -59,7 +59,8 @@ fail() {
 }
 
 echo "--- cross build (build-win)"
-cmake -S . -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DHAIRPIN_BENCHMARKS=OFF >/dev/null
+cmake -S . -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DHAIRPIN_BENCHMARKS=OFF \
+  -DHAIRPIN_WERROR=ON -DHAIRPIN_TESTS=ON >/dev/null
 cmake --build build-win --parallel 2
 program=$PWD/build-win/hairpin.exe
 echo "hairpin.exe: $(stat -c %s "$program") bytes"
@@ -94,7 +95,7 @@ echo "--- unit tests under Wine"
 
 echo "--- transcripts under Wine (disk file and pipe), write failures"
 native=${HAIRPIN_NATIVE_BUILD:-build}
-[ -f "$native/build.ninja" ] || cmake -S . -B "$native" -G Ninja >/dev/null
+[ -f "$native/build.ninja" ] || cmake -S . -B "$native" -G Ninja -DHAIRPIN_WERROR=ON -DHAIRPIN_TESTS=ON >/dev/null
 cmake --build "$native" --target e2e_tests --parallel 2
 HAIRPIN_TEST_PLATFORM=windows HAIRPIN_TEST_LAUNCHER=$WINE HAIRPIN_TEST_BINARY=$program \
   "$native/tests/e2e_tests" --gtest_brief=1 --gtest_filter='*_file:*_pipe:WriteFailures.*' ||

@@ -64,7 +64,7 @@ check_transcript() {
 step "Debian package: build (build-d-pkg)"
 started=$SECONDS
 build=build-d-pkg
-if ! cmake -S . -B "$build" -G Ninja -DHAIRPIN_TESTS=OFF -DHAIRPIN_BENCHMARKS=OFF >"$work/configure.log" 2>&1; then
+if ! cmake -S . -B "$build" -G Ninja -DHAIRPIN_TESTS=OFF -DHAIRPIN_BENCHMARKS=OFF -DHAIRPIN_WERROR=ON >"$work/configure.log" 2>&1; then
   cat "$work/configure.log"
   echo "FAIL: configure"
   exit 1
@@ -188,7 +188,7 @@ elif [ -z "$cross_compiler" ] || ! command -v "$cross_compiler" >/dev/null 2>&1;
 else
   build=build-d-win
   if ! cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-         -DHAIRPIN_TESTS=OFF -DHAIRPIN_BENCHMARKS=OFF >"$work/configure.log" 2>&1; then
+         -DHAIRPIN_TESTS=OFF -DHAIRPIN_BENCHMARKS=OFF -DHAIRPIN_WERROR=ON >"$work/configure.log" 2>&1; then
     cat "$work/configure.log"
     fail "configure the Windows build"
   elif ! cmake --build "$build" --parallel 2 >"$work/build.log" 2>&1; then

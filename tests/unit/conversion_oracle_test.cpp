@@ -45,8 +45,14 @@ struct Decimal {
 
 // The same value in the C library's syntax, without its sign.
 std::string c_text(const Decimal& decimal) {
-    return "0" + decimal.digits.substr(0, decimal.point) + "." + decimal.digits.substr(decimal.point) + "e" +
-           std::to_string(decimal.exponent);
+    // Appended in place: no temporary is inserted into at its front.
+    std::string text = "0";
+    text.append(decimal.digits, 0, decimal.point);
+    text += '.';
+    text.append(decimal.digits, decimal.point);
+    text += 'e';
+    text += std::to_string(decimal.exponent);
+    return text;
 }
 
 // The value as the program's input may spell it: an optional plus, a point
@@ -225,7 +231,9 @@ TEST(ConversionOracle, TextsAroundTheMidpointsBetweenSingles) {
             while (at > 0 && above[at - 1] == '9') above[--at] = '0';
             long above_leading = leading;
             if (at == 0) {
-                above.insert(0, "1");
+                // All nines carried out: 999 -> 000 -> 1000.
+                above.push_back('0');
+                above[0] = '1';
                 ++above_leading;
             } else {
                 ++above[at - 1];
