@@ -8,16 +8,17 @@
 //          +-0 -> SING; negative (-inf too) or NaN -> DOMAIN
 //   atan   finite -> arctan x in extended precision (+-0 -> +-0);
 //          +-inf -> +-pi/2; NaN -> DOMAIN
-// "Extended" is the platform's 64-bit-significand type where it has one (the
-// x87 format of x86-64 Linux and MinGW); the result keeps that precision until
-// the next operation rounds it (see round_product_to_double) or a store to a
-// single rounds it once.
+// "Extended" is the 64-bit-significand result of extended_math.h, the same
+// bits on every machine; it keeps that precision until the next operation
+// rounds it (round_product_to_double) or round_to_single rounds it once.
+//   checked_log(199)  -> {0xA962C0CCBE6C3130 * 2^-61 (ln 199 to 64 bits)}
+//   checked_log(-0)   -> {0, SING}
+//   checked_atan(nan) -> {0, DOMAIN}
 #pragma once
 
+#include "numeric/extended_math.h"
 
 namespace hairpin {
-
-using Extended = long double;
 
 // Kinds of math error; the report of one is numbered 6200 plus the kind.
 enum class MathErrorKind : int { none = 0, domain = 1, singularity = 2 };
@@ -31,10 +32,5 @@ struct MathResult {
 MathResult<double> checked_sqrt(double argument);
 MathResult<Extended> checked_log(double argument);
 MathResult<Extended> checked_atan(double argument);
-
-// extended * factor rounded once to double, as the floating-point unit does
-// when it multiplies an extended result by a single at double precision
-// control: the exact product, one rounding to 53 bits, ties to even.
-double round_product_to_double(Extended extended, float factor);
 
 }  // namespace hairpin

@@ -23,7 +23,7 @@ LoopDesign design_loop(float d, float S, float XHP, float WLin) {
         design.routine = "log";
         return design;
     }
-    design.ArcCosh = static_cast<float>(logarithm.value);
+    design.ArcCosh = round_to_single(logarithm.value);
     design.Z0HP = static_cast<float>((static_cast<double>(two_wire_factor) / pi_single) * design.ArcCosh);
 
     const auto two_pi = static_cast<float>(static_cast<double>(pi_single) * two);

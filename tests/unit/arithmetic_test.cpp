@@ -137,33 +137,52 @@ TEST(CheckedMath, ResultsAndErrorsOfEachFunction) {
     EXPECT_EQ(checked_sqrt(-0.0).error, MathErrorKind::none);
     for (double bad : {-1.0, -inf, nan, -nan, signalling}) EXPECT_EQ(checked_sqrt(bad).error, MathErrorKind::domain) << bad;
 
-    EXPECT_EQ(checked_log(1.0).value, 0.0L);
-    EXPECT_EQ(checked_log(inf).value, static_cast<Extended>(inf));
+    EXPECT_EQ(checked_log(1.0).value.significand, 0u);
+    EXPECT_FALSE(checked_log(1.0).value.negative);
+    EXPECT_TRUE(checked_log(inf).value.infinite);
+    EXPECT_FALSE(checked_log(inf).value.negative);
     EXPECT_EQ(checked_log(0.0).error, MathErrorKind::singularity);
     EXPECT_EQ(checked_log(-0.0).error, MathErrorKind::singularity);
     for (double bad : {-1.0, -inf, nan}) EXPECT_EQ(checked_log(bad).error, MathErrorKind::domain) << bad;
 
-    EXPECT_TRUE(std::signbit(checked_atan(-0.0).value));
-    EXPECT_EQ(static_cast<double>(checked_atan(inf).value), M_PI_2);
-    EXPECT_EQ(static_cast<double>(checked_atan(-inf).value), -M_PI_2);
+    EXPECT_EQ(checked_atan(-0.0).value.significand, 0u);
+    EXPECT_TRUE(checked_atan(-0.0).value.negative);
+    EXPECT_EQ(round_to_double(checked_atan(inf).value), M_PI_2);
+    EXPECT_EQ(round_to_double(checked_atan(-inf).value), -M_PI_2);
     EXPECT_EQ(checked_atan(nan).error, MathErrorKind::domain);
 }
 
-#if LDBL_MANT_DIG == 64 && defined(__SIZEOF_FLOAT128__)
+#if defined(__SIZEOF_FLOAT128__)
+// The exact value of an extended number in quad precision (113 bits hold
+// the 64-bit significand; the scaling by powers of two stays exact).
+__float128 quad(Extended value) {
+    __float128 result = static_cast<__float128>(value.significand);
+    for (int exponent = value.exponent; exponent != 0;) {
+        const int step = exponent > 1000 ? 1000 : (exponent < -1000 ? -1000 : exponent);
+        __float128 power = 1;
+        for (int index = 0; index < (step < 0 ? -step : step); ++index) power *= 2;
+        result = step < 0 ? result / power : result * power;
+        exponent -= step;
+    }
+    return value.negative ? -result : result;
+}
+
+Extended extended(std::uint64_t significand, int exponent) { return Extended{significand, exponent, false, false}; }
+
 TEST(CheckedMath, ExtendedProductIsRoundedOnceToDouble) {
     // The quad product of a 64-bit and a 24-bit significand is exact, and its
     // conversion to double is the single rounding wanted.
     std::mt19937_64 random(20261212);
     int double_roundings_seen = 0;
     for (int index = 0; index < 200000; ++index) {
-        const auto extended = std::ldexp(static_cast<Extended>(random() | (1ull << 63)), -63 - static_cast<int>(random() % 8));
+        const Extended value = extended(random() | (1ull << 63), -63 - static_cast<int>(random() % 8));
         const float factor = std::ldexp(static_cast<float>((random() >> 40) | (1u << 23)), -static_cast<int>(random() % 40));
-        const double expected = static_cast<double>(static_cast<__float128>(extended) * static_cast<__float128>(factor));
-        ASSERT_EQ(round_product_to_double(extended, factor), expected) << index;
-        if (static_cast<double>(extended * factor) != expected) ++double_roundings_seen;
+        const double expected = static_cast<double>(quad(value) * static_cast<__float128>(factor));
+        ASSERT_EQ(round_product_to_double(value, factor), expected) << index;
+        if (round_to_double(value) * static_cast<double>(factor) != expected) ++double_roundings_seen;
     }
-    // The naive extended multiply rounds twice and is wrong now and then; the
-    // cases above included some of those.
+    // Rounding the extended value to double first, then the product, rounds
+    // twice and is wrong now and then; the cases above included some of those.
     EXPECT_GT(double_roundings_seen, 0);
 }
 
@@ -171,45 +190,74 @@ TEST(CheckedMath, ExtendedProductAtTheEdgesOfTheDoubleRange) {
     // Products that round into the subnormal doubles (down to a tie at half
     // the smallest one), that overflow, and operands that are themselves
     // subnormal; every sign. The quad product stays exact for all of them.
-    const Extended max_significand = std::ldexp(static_cast<Extended>(~0ull), -64);  // 1 - 2^-64
+    const std::uint64_t top = 1ull << 63;
+    const std::uint64_t max_significand = ~0ull;  // 1 - 2^-64 at exponent -64
     struct Case {
+        const char* label;
         Extended extended;
         float factor;
     };
     const Case cases[] = {
-        {std::ldexp(1.0L, -1074), 1.0f},                       // smallest subnormal, exact
-        {std::ldexp(1.0L, -1075), 1.0f},                       // tie at half of it: to even, 0
-        {std::ldexp(1.0L + 0x1p-63L, -1075), 1.0f},            // just above the tie: 2^-1074
-        {std::ldexp(3.0L, -1076), 1.0f},                       // 0.75 of it: 2^-1074
-        {std::ldexp(max_significand, -1022), 0.75f},           // rounds within the subnormals
-        {std::ldexp(max_significand, -1022), 1.0f},            // rounds up to the smallest normal
-        {std::ldexp(max_significand, -1000), 0x1p-40f},        // across the normal boundary
-        {std::ldexp(0.6L, -1030), 0x1.fffffep-3f},
-        {std::ldexp(1.0L, -1200), 0x1p-100f},                  // far below: 0
-        {std::ldexp(1.0L, -16382), 0x1p100f},                  // smallest normal extended
-        {std::ldexp(1.0L, -16400), 0x1p126f},                  // a subnormal extended
-        {std::ldexp(0.75L, -900), std::ldexp(1.0f, -149)},      // a subnormal single
-        {std::ldexp(max_significand, 1024), 1.0f},             // rounds up to 2^1024: infinity
-        {std::ldexp(1.0L - 0x1p-54L, 1024), 1.0f},              // just below the overflow tie: DBL_MAX
-        {std::ldexp(1.0L, 1000), 0x1p100f},                    // overflow
-        {std::ldexp(1.0L, 5000), 0x1p-126f},                   // far above: infinity
+        {"smallest subnormal, exact", extended(top, -1074 - 63), 1.0f},
+        {"tie at half of it: to even, 0", extended(top, -1075 - 63), 1.0f},
+        {"just above the tie: 2^-1074", extended(top + 1, -1075 - 63), 1.0f},
+        {"0.75 of it: 2^-1074", extended(3ull << 62, -1076 - 62), 1.0f},
+        {"rounds within the subnormals", extended(max_significand, -1022 - 64), 0.75f},
+        {"rounds up to the smallest normal", extended(max_significand, -1022 - 64), 1.0f},
+        {"across the normal boundary", extended(max_significand, -1000 - 64), 0x1p-40f},
+        {"0.6 at 2^-1030", extended(0x999999999999999Aull, -1030 - 64), 0x1.fffffep-3f},
+        {"far below: 0", extended(top, -1200 - 63), 0x1p-100f},
+        {"2^-16382 times 2^100", extended(top, -16382 - 63), 0x1p100f},
+        {"2^-16400 times 2^126", extended(top, -16400 - 63), 0x1p126f},
+        {"a subnormal single", extended(3ull << 62, -900 - 64), std::ldexp(1.0f, -149)},
+        {"rounds up to 2^1024: infinity", extended(max_significand, 1024 - 64), 1.0f},
+        {"just below the overflow tie: DBL_MAX", extended(0xFFFFFFFFFFFFFC00ull, 1024 - 64), 1.0f},
+        {"overflow", extended(top, 1000 - 63), 0x1p100f},
+        {"far above: infinity", extended(top, 5000 - 63), 0x1p-126f},
     };
     for (const Case& c : cases) {
-        for (const Extended extended_sign : {1.0L, -1.0L}) {
+        for (const bool extended_negative : {false, true}) {
             for (const float factor_sign : {1.0f, -1.0f}) {
-                const Extended extended = c.extended * extended_sign;
+                Extended value = c.extended;
+                value.negative = extended_negative;
                 const float factor = c.factor * factor_sign;
-                const double expected =
-                    static_cast<double>(static_cast<__float128>(extended) * static_cast<__float128>(factor));
-                const double got = round_product_to_double(extended, factor);
+                const double expected = static_cast<double>(quad(value) * static_cast<__float128>(factor));
+                const double got = round_product_to_double(value, factor);
                 EXPECT_EQ(std::bit_cast<std::uint64_t>(got), std::bit_cast<std::uint64_t>(expected))
-                    << static_cast<double>(c.extended) << " * " << c.factor << " (" << got << " for " << expected
-                    << ")";
+                    << c.label << " (" << got << " for " << expected << ")";
             }
         }
     }
 }
 #endif
+
+TEST(CheckedMath, ExtendedProductWithZerosAndInfinities) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const float single_inf = std::numeric_limits<float>::infinity();
+    const Extended one = extended_from_double(1.0);
+    const Extended negative_zero = extended_from_double(-0.0);
+    const Extended infinity = extended_from_double(-inf);
+    struct Case {
+        const char* label;
+        Extended extended;
+        float factor;
+        double expected;  // as IEEE multiplication gives it
+    };
+    const Case cases[] = {
+        {"1 * -0", one, -0.0f, -0.0},
+        {"-0 * -3", negative_zero, -3.0f, 0.0},
+        {"-inf * 2", infinity, 2.0f, -inf},
+        {"1 * inf", one, single_inf, inf},
+        {"-inf * -inf", infinity, -single_inf, inf},
+    };
+    for (const Case& c : cases) {
+        const double got = round_product_to_double(c.extended, c.factor);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(got), std::bit_cast<std::uint64_t>(c.expected)) << c.label;
+    }
+    EXPECT_TRUE(std::isnan(round_product_to_double(infinity, 0.0f)));
+    EXPECT_TRUE(std::isnan(round_product_to_double(negative_zero, single_inf)));
+    EXPECT_TRUE(std::isnan(round_product_to_double(one, std::numeric_limits<float>::quiet_NaN())));
+}
 
 }  // namespace
 }  // namespace hairpin
