@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# The build matrix: the ordinary builds a user or a packager makes must build
+# without a single warning and pass the unit tests and the transcripts.
+#
+#   GCC 12 and Clang 14, each in Debug, Release, RelWithDebInfo, MinSizeRel
+#   (build-m-<compiler>-<type>), and one GCC build with Debian's packaging
+#   flags from dpkg-buildflags, all hardening on (_FORTIFY_SOURCE, stack
+#   protector, relro, bindnow, format security; build-m-gcc-dpkg).
+#
+# Every build has -DHAIRPIN_WERROR=ON and builds only what those tests need
+# (hairpin, unit_tests, e2e_tests; no benchmarks), then runs unit_tests and
+# e2e_tests (the transcripts from a disk file, a pipe and a terminal, the
+# events). The long checks (exhaustive sample, conversion oracle,
+# hostile input) stay with stages 10, 20 and 30.
+#
+# Run time on 2 busy cores, from nothing: about 10 minutes (a minute a
+# build); seconds when the builds are current. HAIRPIN_MATRIX="gcc-release
+# clang-debug ..." runs a subset.
+set -uo pipefail
+cd "$(dirname "$0")/../.."
+
+builds=${HAIRPIN_MATRIX:-"gcc-debug gcc-release gcc-relwithdebinfo gcc-minsizerel
+  clang-debug clang-release clang-relwithdebinfo clang-minsizerel gcc-dpkg"}
+
+failures=0
+skipped=0
+summary=()
+started=$SECONDS
+for build in $builds; do
+  compiler=${build%%-*}
+  type=${build#*-}
+  directory=build-m-$build
+  case $compiler in
+    gcc) cxx=g++ ;;
+    clang) cxx=clang++-14 ;;
+    *) echo "unknown compiler in '$build'"; exit 2 ;;
+  esac
+  if ! command -v "$cxx" >/dev/null 2>&1; then
+    echo "--- $build: skipped, $cxx is not installed"
+    summary+=("$build: skipped ($cxx missing)")
+    skipped=$((skipped + 1))
+    continue
+  fi
+  flags=()
+  environment=()
+  case $type in
+    debug) flags+=(-DCMAKE_BUILD_TYPE=Debug) ;;
+    release) flags+=(-DCMAKE_BUILD_TYPE=Release) ;;
+    relwithdebinfo) flags+=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
+    minsizerel) flags+=(-DCMAKE_BUILD_TYPE=MinSizeRel) ;;
+    dpkg)
+      if ! command -v dpkg-buildflags >/dev/null 2>&1; then
+        echo "--- $build: skipped, dpkg-buildflags is not installed (Debian: dpkg-dev)"
+        summary+=("$build: skipped (no dpkg-buildflags)")
+        skipped=$((skipped + 1))
+        continue
+      fi
+      # As a Debian package build passes them: the build type None adds no
+      # flags of its own; CMake reads CXXFLAGS and LDFLAGS from the
+      # environment and has no CPPFLAGS, so those go in front of CXXFLAGS.
+      export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+      environment=(CXXFLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
+                   LDFLAGS="$(dpkg-buildflags --get LDFLAGS)")
+      unset DEB_BUILD_MAINT_OPTIONS
+      flags+=(-DCMAKE_BUILD_TYPE=None)
+      ;;
+    *) echo "unknown build type in '$build'"; exit 2 ;;
+  esac
+  echo "--- $build ($directory)"
+  [ "${#environment[@]}" -eq 0 ] || printf '    %s\n' "${environment[@]}"
+  build_started=$SECONDS
+  log=$(mktemp)
+  # A fresh configure each time, so that the flags from the environment are
+  # the ones in the cache.
+  rm -f "$directory/CMakeCache.txt"
+  if ! env "${environment[@]}" cmake -S . -B "$directory" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" "${flags[@]}" \
+         -DHAIRPIN_WERROR=ON -DHAIRPIN_TESTS=ON -DHAIRPIN_BENCHMARKS=OFF >"$log" 2>&1; then
+    cat "$log"
+    echo "FAILED: $build: configure"
+    summary+=("$build: configure FAILED")
+    failures=$((failures + 1))
+    rm -f "$log"
+    continue
+  fi
+  if ! cmake --build "$directory" --parallel 2 --target hairpin unit_tests e2e_tests >"$log" 2>&1; then
+    grep -E 'error|warning' "$log" | head -n 40
+    echo "FAILED: $build: build (every warning is an error)"
+    summary+=("$build: build FAILED")
+    failures=$((failures + 1))
+    rm -f "$log"
+    continue
+  fi
+  # -Werror catches the compiler's warnings; this catches any other.
+  if grep -q 'warning' "$log"; then
+    grep 'warning' "$log" | head -n 20
+    echo "FAILED: $build: the build printed warnings"
+    failures=$((failures + 1))
+  fi
+  rm -f "$log"
+  build_seconds=$((SECONDS - build_started))
+  result=passed
+  "$directory/tests/unit_tests" --gtest_brief=1 || { result="unit tests FAILED"; failures=$((failures + 1)); }
+  "$directory/tests/e2e_tests" --gtest_brief=1 || { result="$result, e2e tests FAILED"; failures=$((failures + 1)); }
+  summary+=("$build: build ${build_seconds} s, tests $((SECONDS - build_started - build_seconds)) s, $result")
+done
+
+echo "--- matrix"
+printf '%s\n' "${summary[@]}"
+echo "stage run time: $((SECONDS - started)) s"
+[ "$failures" -eq 0 ] || exit 1
+[ "$skipped" -eq 0 ] || exit 77
