@@ -6,7 +6,7 @@ malformed files the tests need.
 The model: a series RLC with a resistance that rises gently with frequency,
     R(f) = 22 + 5 (f - 14.2 MHz) / 1 MHz              ohms (20 at 13.8, 24 at 14.6)
     X(f) = 2 pi f L - 1 / (2 pi f C),  L = 9.9 uH, C = 12.57 pF
-                                           (X about -60 at 13.8 MHz, -9 at 14.2, +40 at 14.6)
+                                           (X about -59 at 13.8 MHz, -8 at 14.2, +40 at 14.6)
     Za(f) = R(f) + j X(f)
 sampled at whole hertz from 13.8 to 14.6 MHz. From Za, against a reference
 resistance R0:
@@ -97,14 +97,18 @@ def touchstone_1(unit, parameter, fmt, r0, points, header_comment):
 
 
 def touchstone_2(unit, parameter, fmt, r0, points, header_comment, split=False):
+    """A 2.0 file. split: [Reference] with its value on the same line, an
+    information block, and each pair on the line after its frequency;
+    otherwise the value on the line after [Reference] and one line a point
+    (the form Debian's scikit-rf 0.15 reads)."""
     lines = ["! " + header_comment, "[Version] 2.0", "# %s %s %s R %s" % (unit, parameter, fmt, num(r0)),
              "[Number of Ports] 1", "[Number of Frequencies] %d" % points]
     if split:
-        lines += ["[Reference]", num(r0)]
+        lines += ["[Reference] " + num(r0), "[Begin Information]", "! how the sweep was made",
+                  "Model: series RLC, see make_fixtures.py", "[End Information]"]
     else:
-        lines.append("[Reference] " + num(r0))
-    lines += ["[Begin Information]", "! how the sweep was made", "Model: series RLC, see make_fixtures.py",
-              "[End Information]", "[Network Data]"]
+        lines += ["[Reference]", num(r0)]
+    lines.append("[Network Data]")
     for f in grid(points):
         a, b = pair(data_value(impedance(f), parameter, r0, False), fmt)
         if split:
@@ -193,8 +197,9 @@ def main():
                 out.write(data)
         print("wrote %d fixtures in %s" % (len(wanted), FIXTURES))
         return
-    problems = []
-    present = set(os.listdir(FIXTURES)) if os.path.isdir(FIXTURES) else set()
+    problems = []  # files only: folders below belong to other tests
+    present = set(name for name in os.listdir(FIXTURES)
+                  if os.path.isfile(os.path.join(FIXTURES, name))) if os.path.isdir(FIXTURES) else set()
     for name, data in sorted(wanted.items()):
         path = os.path.join(FIXTURES, name)
         if name not in present:

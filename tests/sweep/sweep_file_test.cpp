@@ -343,8 +343,8 @@ TEST(SweepFile, MalformedFixturesFailAtTheirLine) {
         {"bad_empty.s1p", "", 0, "no data: the sweep is empty"},
         {"bad_csv_no_x.csv", "", 1, "no reactance column (e.g. \"X\") in the header"},
         {"bad_csv_no_unit.csv", "", 1, "the frequency column names no unit (Hz, kHz, MHz or GHz)"},
-        {"bad_ts2_no_end.ts", "", 112, "missing [End] after the network data"},
-        {"bad_ts2_count.ts", "", 113, "[Number of Frequencies] is 100 but 101 were read"},
+        {"bad_ts2_no_end.ts", "", 109, "missing [End] after the network data"},
+        {"bad_ts2_count.ts", "", 110, "[Number of Frequencies] is 100 but 101 were read"},
         {"bad_ts2_ports.ts", "", 4, "2-port data: only 1-port sweeps are read"},
     };
     for (const ErrorCase& c : cases) {
