@@ -8,6 +8,14 @@
 //                                     neighbourhoods of every binade edge and
 //                                     of every point where the number of
 //                                     digits or the form changes
+//   --stride N (with --sample)        every Nth pattern instead of every
+//                                     97th, and only every (N/97)th of the
+//                                     short binary fractions: a lighter
+//                                     sample for slow machines (emulated
+//                                     processors); the edges are all kept.
+//                                     Best a prime, so that the patterns
+//                                     pass through every residue of their
+//                                     low bits.
 //   --threads N (default 2)           worker threads
 //   --library                         compare with the C library's digits for
 //                                     every value (slower) instead of with the
@@ -109,12 +117,17 @@ void add_neighbourhood(std::vector<std::uint32_t>& patterns, std::uint32_t cente
 
 std::uint32_t bits_near(const char* decimal) { return std::bit_cast<std::uint32_t>(std::strtof(decimal, nullptr)); }
 
-std::vector<std::uint32_t> sample_patterns() {
+constexpr std::uint32_t default_stride = 97;
+
+std::vector<std::uint32_t> sample_patterns(std::uint32_t stride) {
     std::vector<std::uint32_t> patterns;
-    for (std::uint64_t bits = 0; bits < (std::uint64_t{1} << 32); bits += 97) patterns.push_back(static_cast<std::uint32_t>(bits));
+    for (std::uint64_t bits = 0; bits < (std::uint64_t{1} << 32); bits += stride) patterns.push_back(static_cast<std::uint32_t>(bits));
     // At most 13 significant bits: short binary fractions, whose decimal
-    // expansions end early enough to be exact ties at 7 or 8 digits.
-    for (std::uint32_t high = 0; high < (1u << 21); ++high) patterns.push_back(high << 11);
+    // expansions end early enough to be exact ties at 7 or 8 digits. A wider
+    // stride thins them in proportion (an odd step, so both parities of the
+    // last significant bit stay in).
+    const std::uint32_t fraction_step = std::max<std::uint32_t>(1, stride / default_stride) | 1u;
+    for (std::uint32_t high = 0; high < (1u << 21); high += fraction_step) patterns.push_back(high << 11);
     // Binade edges, the largest finite value, infinities and NaNs.
     for (std::uint32_t exponent = 0; exponent < 256; ++exponent) add_neighbourhood(patterns, exponent << 23, 64);
     add_neighbourhood(patterns, 0x7FFFFFFFu, 64);
@@ -132,8 +145,8 @@ std::vector<std::uint32_t> sample_patterns() {
     return patterns;
 }
 
-void run_sample(Totals& totals, unsigned threads) {
-    const std::vector<std::uint32_t> patterns = sample_patterns();
+void run_sample(Totals& totals, unsigned threads, std::uint32_t stride) {
+    const std::vector<std::uint32_t> patterns = sample_patterns(stride);
     std::atomic<std::size_t> next{0};
     constexpr std::size_t chunk = 1 << 16;
     std::vector<std::thread> workers;
@@ -155,7 +168,7 @@ void run_sample(Totals& totals, unsigned threads) {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: format_real_exhaustive --all|--sample [--threads N] [--library]\n");
+    std::fprintf(stderr, "usage: format_real_exhaustive --all|--sample [--stride N] [--threads N] [--library]\n");
     return 2;
 }
 
@@ -165,6 +178,8 @@ int main(int argc, char** argv) {
     bool all = false;
     bool sample = false;
     unsigned threads = 2;
+    std::uint32_t stride = default_stride;
+    bool stride_given = false;
     bool library = false;
     for (int index = 1; index < argc; ++index) {
         const std::string argument = argv[index];
@@ -176,11 +191,16 @@ int main(int argc, char** argv) {
             library = true;
         } else if (argument == "--threads" && index + 1 < argc) {
             threads = static_cast<unsigned>(std::max(1, std::atoi(argv[++index])));
+        } else if (argument == "--stride" && index + 1 < argc) {
+            const long value = std::atol(argv[++index]);
+            if (value < 1 || value > 0x7FFFFFFFL) return usage();
+            stride = static_cast<std::uint32_t>(value);
+            stride_given = true;
         } else {
             return usage();
         }
     }
-    if (all == sample) return usage();
+    if (all == sample || (all && stride_given)) return usage();
 
     // A sanity check of the reference itself: a value whose fields are known.
     char field[real_field_width];
@@ -195,12 +215,13 @@ int main(int argc, char** argv) {
     if (all) {
         run_all(totals, threads, library ? Reference::library : Reference::fast);
     } else {
-        run_sample(totals, threads);
+        run_sample(totals, threads, stride);
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const char* against = all ? (library ? "the library" : "the fast reference") : "both references";
+    const std::string kind = all ? "all" : "sample (stride " + std::to_string(stride) + ")";
     std::printf("format_real %s against %s: %llu values checked, %llu mismatches, %.1f s on %u threads\n",
-                all ? "all" : "sample", against,
+                kind.c_str(), against,
                 static_cast<unsigned long long>(totals.checked.load()),
                 static_cast<unsigned long long>(totals.mismatches.load()), seconds, threads);
     return totals.mismatches.load() == 0 ? 0 : 1;
