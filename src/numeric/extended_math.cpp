@@ -457,6 +457,21 @@ ExtendedAttempt extended_atan_attempt(double argument, int words) {
     return words <= 2 ? atan_attempt<2>(argument) : words <= 4 ? atan_attempt<4>(argument) : atan_attempt<6>(argument);
 }
 
+template <int N>
+ExtendedAttempt round_words(const std::uint64_t* words, int top_exponent, bool negative) {
+    Wide<N> value;
+    for (int index = 0; index < N; ++index) value.w[N - 1 - index] = words[index];
+    value.top = top_exponent;
+    value.negative = negative;
+    return attempt_from(value);
+}
+
+ExtendedAttempt round_approximation(const std::uint64_t* words, int count, int top_exponent, bool negative) {
+    return count <= 2   ? round_words<2>(words, top_exponent, negative)
+           : count <= 4 ? round_words<4>(words, top_exponent, negative)
+                        : round_words<6>(words, top_exponent, negative);
+}
+
 Extended extended_from_double(double value) {
     const bool negative = std::bit_cast<u64>(value) >> 63 != 0;
     if (is_infinite(value)) return Extended{0, 0, negative, true};

@@ -74,5 +74,8 @@ struct ExtendedAttempt {
 // non-zero for atan.
 ExtendedAttempt extended_log_attempt(double argument, int words);
 ExtendedAttempt extended_atan_attempt(double argument, int words);
+// The rounding step alone, on an approximation given as above (words 2, 4 or
+// 6, the top bit of the first word set).
+ExtendedAttempt round_approximation(const std::uint64_t* words, int count, int top_exponent, bool negative);
 
 }  // namespace hairpin

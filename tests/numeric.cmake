@@ -1,0 +1,23 @@
+# The extended maths against MPFR, an independent reference used by the tests
+# alone: the labelled tables and a sample of random arguments in the unit run
+# (extended_math_tests), millions of them in the exhaustive stage
+# (extended_math_exhaustive). Built when MPFR is found.
+find_path(HAIRPIN_MPFR_INCLUDE_DIR mpfr.h)
+find_library(HAIRPIN_MPFR_LIBRARY mpfr)
+find_library(HAIRPIN_GMP_LIBRARY gmp)
+if(HAIRPIN_MPFR_INCLUDE_DIR AND HAIRPIN_MPFR_LIBRARY AND HAIRPIN_GMP_LIBRARY)
+  add_library(hairpin_mpfr INTERFACE)
+  target_include_directories(hairpin_mpfr INTERFACE "${HAIRPIN_MPFR_INCLUDE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}/numeric")
+  target_link_libraries(hairpin_mpfr INTERFACE "${HAIRPIN_MPFR_LIBRARY}" "${HAIRPIN_GMP_LIBRARY}")
+
+  add_executable(extended_math_tests numeric/extended_math_test.cpp)
+  target_link_libraries(extended_math_tests PRIVATE hairpin_formulas hairpin_mpfr GTest::gtest_main)
+  gtest_discover_tests(extended_math_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+
+  add_executable(extended_math_exhaustive numeric/extended_math_exhaustive.cpp)
+  target_link_libraries(extended_math_exhaustive PRIVATE hairpin_numeric hairpin_mpfr Threads::Threads)
+  add_test(NAME extended_math_sample COMMAND extended_math_exhaustive --count 20000 --threads 2)
+  set_tests_properties(extended_math_sample PROPERTIES LABELS exhaustive TIMEOUT 300)
+else()
+  message(STATUS "MPFR not found (Debian: libmpfr-dev): the extended maths checks against it are left out")
+endif()
