@@ -14,7 +14,7 @@ fi
 set -e
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DHAIRPIN_FUZZ=ON \
   -DHAIRPIN_TESTS=OFF -DHAIRPIN_BENCHMARKS=OFF -DHAIRPIN_WERROR=ON
-targets="value_reader output_records decimal_to_single"
+targets="value_reader output_records decimal_to_single sweep_file"
 cmake --build build-fuzz --parallel 2 --target $(for t in $targets; do printf 'fuzz_%s ' "$t"; done)
 set +e
 
