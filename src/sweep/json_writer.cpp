@@ -90,6 +90,13 @@ void write_json(std::ostream& out, const SweepResult& r, std::string_view versio
     }
     j["trim"] = {{"ohm", double_value(d.trim_ohm)},
                  {"action", d.trim_ohm > 0.0 ? "lengthen" : d.trim_ohm < 0.0 ? "shorten" : "none"}};
+    // The hairpin across frequency as the curves take it: the design's
+    // singles exactly, as doubles.
+    j["hairpin_across"] = {{"model", model_name(r.hairpin.model)},
+                           {"xhp_ohm", double_value(r.hairpin.xhp_ohm)},
+                           {"z0hp_ohm", double_value(r.hairpin.z0hp_ohm)},
+                           {"design_hz", double_value(r.hairpin.design_hz)},
+                           {"trim_ohm", double_value(d.trim_ohm)}};
     j["curves"] = {{"antenna", curve_json(r.antenna, r.limit)},
                    {"hairpin", curve_json(r.matched, r.limit)},
                    {"trimmed", curve_json(r.trimmed, r.limit)}};

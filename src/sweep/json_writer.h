@@ -14,6 +14,9 @@
 //               "XHP": 50, "L_uH": 0.5604047, "SWR": 1.220998,
 //               "d": 0.1, "S": 1, "Z0HP": 276.0977, "loop_length_in": 18.30965},
 //    "trim": {"ohm": 5, "action": "lengthen"},
+//    "hairpin_across": {"model": "stub", "xhp_ohm": 50, "z0hp_ohm": 276.09765625,
+//                       "design_hz": 14200000, "trim_ohm": 5},
+//                       (the values the curves use: the singles exactly)
 //    "curves": {"antenna": {"lowest_swr": ..., "lowest_at_hz": ...,
 //               "bands": [{"swr": 2, "found": true, "low_hz": ..., "high_hz": ...,
 //                          "width_hz": ..., "open_low": false, "open_high": false,

@@ -7,10 +7,15 @@
 namespace hairpin::sweep {
 namespace {
 
+// Plain decimals for the magnitudes of frequencies, impedances and SWRs;
+// an exponent only far outside them.
 template <typename Real>
 std::string shortest_of(Real value) {
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    const Real magnitude = std::abs(value);
+    const bool plain = magnitude == 0 || (magnitude >= Real(1e-5) && magnitude < Real(1e15));
+    const auto result = plain ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed)
+                              : std::to_chars(buffer, buffer + sizeof buffer, value);
     return {buffer, result.ptr};
 }
 

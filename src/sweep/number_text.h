@@ -5,6 +5,8 @@
 // Examples:
 //   shortest(0.1)            -> "0.1"        (reads back to the same double)
 //   shortest(0.1f)           -> "0.1"        (reads back to the same single)
+//   shortest(1.4e7)          -> "14000000"   (plain from 1e-5 to 1e15,
+//   shortest(2.5e-7)         -> "2.5e-07"     an exponent outside)
 //   shortest(1e300 * 1e300)  -> "inf"
 //   fixed(14.25, 1)          -> "14.2"       (correctly rounded, ties to even
 //                                              on the exact binary value)

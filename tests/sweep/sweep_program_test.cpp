@@ -1,0 +1,444 @@
+// hairpin-sweep as a user runs it: usage and data errors with their exact
+// line and status, outputs that appear whole or not at all, the JSON read
+// back, the S1P read back by the sweep reader, and the design lines against
+// the dialogue program's own report for the same answers.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <complex>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "session/loop_design.h"
+#include "session/match.h"
+#include "sweep/sweep_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+const std::string program = HAIRPIN_SWEEP_BINARY;
+const std::string dialogue = HAIRPIN_BINARY;
+const std::string fixtures = SWEEP_FIXTURES_DIR;
+const std::string own_fixtures = SWEEP_FIXTURES_DIR "/program";
+
+std::string quote(const std::string& word) {
+    std::string quoted = "'";
+    for (const char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+std::string read_file(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+struct Outcome {
+    int status = -1;
+    std::string out, err;
+};
+
+// Runs `command` (already quoted) through the shell in `directory`.
+Outcome run_shell(const std::string& command, const fs::path& directory, const std::string& input_file = "") {
+    const fs::path scratch = fs::temp_directory_path() / ("sweep_test_" + std::to_string(::getpid()));
+    fs::create_directories(scratch);
+    const fs::path out = scratch / "out", err = scratch / "err";
+    std::string line = "cd " + quote(directory.string()) + " && " + command + " >" + quote(out.string()) + " 2>" +
+                       quote(err.string()) + " <" + quote(input_file.empty() ? "/dev/null" : input_file);
+    const int raw = std::system(line.c_str());
+    Outcome run;
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.out = read_file(out);
+    run.err = read_file(err);
+    fs::remove_all(scratch);
+    return run;
+}
+
+Outcome sweep(const std::vector<std::string>& arguments, const fs::path& directory = fixtures,
+          const std::string& input_file = "") {
+    std::string command = quote(program);
+    for (const auto& a : arguments) command += " " + quote(a);
+    return run_shell(command, directory, input_file);
+}
+
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        path = fs::temp_directory_path() / ("sweep_outputs_" + std::to_string(::getpid()) + "_" +
+                                            std::to_string(counter()++));
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~TempDir() { fs::remove_all(path); }
+    static int& counter() {
+        static int n = 0;
+        return n;
+    }
+    std::vector<std::string> names() const {
+        std::vector<std::string> all;
+        for (const auto& entry : fs::directory_iterator(path)) all.push_back(entry.path().filename().string());
+        std::sort(all.begin(), all.end());
+        return all;
+    }
+};
+
+TEST(SweepProgram, UsageErrors) {
+    const std::string f = "s_ri_mhz_r50.s1p";
+    struct Row {
+        const char* label;
+        std::vector<std::string> arguments;
+        std::string error;
+    } rows[] = {
+        {"no --frequency", {f}, "hairpin-sweep: --frequency is required\n"},
+        {"no file", {"--frequency", "14.2"}, "hairpin-sweep: FILE is required\n"},
+        {"unknown option", {f, "--frequency", "14.2", "--colour"},
+         "hairpin-sweep: The following argument was not expected: --colour\n"},
+        {"frequency not a number", {f, "--frequency", "14,2"}, "hairpin-sweep: --frequency: '14,2' is not a number\n"},
+        {"frequency zero", {f, "--frequency", "0"}, "hairpin-sweep: --frequency must be above 0 MHz\n"},
+        {"a length without a unit", {f, "--frequency", "14.2", "--wire", "2", "--spacing", "25mm"},
+         "hairpin-sweep: --wire: '2' is not a positive length with its unit (mm, cm, m or in, e.g. 2mm)\n"},
+        {"only --wire", {f, "--frequency", "14.2", "--wire", "2mm"},
+         "hairpin-sweep: --wire and --spacing go together: give both or neither\n"},
+        {"only --spacing", {f, "--frequency", "14.2", "--spacing", "2cm"},
+         "hairpin-sweep: --wire and --spacing go together: give both or neither\n"},
+        {"spacing not above the wire", {f, "--frequency", "14.2", "--wire", "1cm", "--spacing", "10mm"},
+         "hairpin-sweep: --spacing must be larger than --wire (centre to centre)\n"},
+        {"velocity factor above 1", {f, "--frequency", "14.2", "--wire", "2mm", "--spacing", "2cm",
+                                     "--velocity-factor", "1.1"},
+         "hairpin-sweep: --velocity-factor must be above 0 and at most 1\n"},
+        {"stub without its line", {f, "--frequency", "14.2", "--model", "stub"},
+         "hairpin-sweep: --model stub needs --wire and --spacing\n"},
+        {"unknown model", {f, "--frequency", "14.2", "--model", "coil"},
+         "hairpin-sweep: --model: 'coil' is neither stub nor inductor\n"},
+        {"limit not above 1", {f, "--frequency", "14.2", "--limit", "1"}, "hairpin-sweep: --limit must be above 1\n"},
+        {"two outputs on standard output", {f, "--frequency", "14.2", "--csv", "-", "--json", "-"},
+         "hairpin-sweep: only one of --csv and --json can be - (standard output)\n"},
+        {"line not above 0", {f, "--frequency", "14.2", "--line", "-50"}, "hairpin-sweep: --line must be above 0 ohms\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        const Outcome run = sweep(row.arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, row.error);
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+TEST(SweepProgram, DataErrors) {
+    struct Row {
+        const char* label;
+        std::vector<std::string> arguments;
+        std::string error;
+    } rows[] = {
+        {"a missing number", {"bad_count.s1p", "--frequency", "14.2"},
+         "hairpin-sweep: bad_count.s1p:8: expected 3 numbers, found 2\n"},
+        {"a malformed number", {"bad_number.s1p", "--frequency", "14.2"},
+         "hairpin-sweep: bad_number.s1p:9: malformed number '-0.2x5'\n"},
+        {"frequencies going down", {"bad_order.s1p", "--frequency", "14.2"},
+         "hairpin-sweep: bad_order.s1p:10: frequencies must increase: 13800000 Hz follows 13840000 Hz\n"},
+        {"not a number", {"bad_nan.s1p", "--frequency", "14.2"},
+         "hairpin-sweep: bad_nan.s1p:11: not a finite number 'nan'\n"},
+        {"2-port data", {"bad_2port.s2p", "--frequency", "14.2"},
+         "hairpin-sweep: bad_2port.s2p:2: expected 3 numbers, found 9, as in 2-port data: only 1-port sweeps are read\n"},
+        {"H parameters", {"bad_h.s2p", "--frequency", "14.2"},
+         "hairpin-sweep: bad_h.s2p:1: H parameters are 2-port data: only 1-port S, Z or Y sweeps are read\n"},
+        {"an empty sweep", {"bad_empty.s1p", "--frequency", "14.2"},
+         "hairpin-sweep: bad_empty.s1p: no data: the sweep is empty\n"},
+        {"F above the sweep", {"s_ri_mhz_r50.s1p", "--frequency", "14.7"},
+         "hairpin-sweep: s_ri_mhz_r50.s1p: the design frequency 14.7 MHz is outside the sweep (13.8 to 14.6 MHz)\n"},
+        {"F below the sweep", {"s_ri_mhz_r50.s1p", "--frequency", "7"},
+         "hairpin-sweep: s_ri_mhz_r50.s1p: the design frequency 7 MHz is outside the sweep (13.8 to 14.6 MHz)\n"},
+        {"Ra not below the line", {"program/high_r.csv", "--frequency", "14.2"},
+         "hairpin-sweep: program/high_r.csv: at 14.2 MHz Ra is 70 ohms: a hairpin can only match a resistance "
+         "between 0 and the line's 50 ohms, so it cannot match this antenna\n"},
+        {"Ra not below a lower line", {"s_ri_mhz_r50.s1p", "--frequency", "14.2", "--line", "20"},
+         "hairpin-sweep: s_ri_mhz_r50.s1p: at 14.2 MHz Ra is 22 ohms: a hairpin can only match a resistance "
+         "between 0 and the line's 20 ohms, so it cannot match this antenna\n"},
+        {"Ra zero", {"program/short_at_edge.csv", "--frequency", "14"},
+         "hairpin-sweep: program/short_at_edge.csv: at 14 MHz Ra is 0 ohms: a hairpin can only match a resistance "
+         "between 0 and the line's 50 ohms, so it cannot match this antenna\n"},
+        {"no such file", {"no_such.s1p", "--frequency", "14.2"},
+         "hairpin-sweep: no_such.s1p: cannot be read: No such file or directory\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        const Outcome run = sweep(row.arguments);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, row.error);
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+TEST(SweepProgram, NothingWrittenOnError) {
+    const std::string fixture = fixtures + "/s_ri_mhz_r50.s1p";
+    struct Row {
+        const char* label;
+        std::vector<std::string> arguments;
+        int status;
+    } rows[] = {
+        {"a data error", {fixtures + "/bad_count.s1p", "--frequency", "14.2"}, 1},
+        {"F outside the sweep", {fixture, "--frequency", "20"}, 1},
+        {"a usage error", {fixture, "--frequency", "14.2", "--wire", "2mm"}, 2},
+        {"one output cannot be written", {fixture, "--frequency", "14.2", "--s1p", "no/such/dir/x.s1p"}, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        TempDir dir;
+        { std::ofstream(dir.path / "out.csv") << "earlier run\n"; }
+        std::vector<std::string> arguments = row.arguments;
+        for (const char* option : {"--csv", "--json", "--svg"}) {
+            arguments.push_back(option);
+            arguments.push_back(std::string("out.") + (option + 2));
+        }
+        const Outcome run = sweep(arguments, dir.path);
+        EXPECT_EQ(run.status, row.status);
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_EQ(read_file(dir.path / "out.csv"), "earlier run\n") << "an existing output is untouched";
+        EXPECT_EQ(dir.names(), std::vector<std::string>{"out.csv"}) << "no other file, no temporary file";
+    }
+}
+
+TEST(SweepProgram, OutputsReplaceEarlierOnesWhole) {
+    TempDir dir;
+    { std::ofstream(dir.path / "out.csv") << "earlier run\n"; }
+    const Outcome run = sweep({fixtures + "/s_ri_mhz_r50.s1p", "--frequency", "14.2", "--csv", "out.csv", "--json",
+                           "out.json", "--svg", "out.svg", "--s1p", "out.s1p"},
+                          dir.path);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"out.csv", "out.json", "out.s1p", "out.svg"}));
+    const std::string csv = read_file(dir.path / "out.csv");
+    EXPECT_EQ(csv.substr(0, csv.find('\n')), "frequency_hz,r_ohm,x_ohm,swr_antenna,swr_hairpin,swr_trimmed");
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 102) << "the header and the fixture's 101 points";
+    // The same CSV on standard output, and from standard input.
+    const Outcome to_stdout = sweep({"-", "--frequency", "14.2", "--csv", "-"}, dir.path, fixtures + "/s_ri_mhz_r50.s1p");
+    EXPECT_EQ(to_stdout.status, 0);
+    EXPECT_EQ(to_stdout.out, csv);
+}
+
+// Ra, Xa at F by the test's own linear interpolation of the reader's points.
+std::pair<double, double> at_frequency(const std::vector<hairpin::sweep::SweepPoint>& p, double f) {
+    for (std::size_t i = 0; i + 1 < p.size(); ++i) {
+        if (p[i].frequency_hz <= f && f <= p[i + 1].frequency_hz) {
+            const double t = (f - p[i].frequency_hz) / (p[i + 1].frequency_hz - p[i].frequency_hz);
+            return {p[i].r_ohm + t * (p[i + 1].r_ohm - p[i].r_ohm), p[i].x_ohm + t * (p[i + 1].x_ohm - p[i].x_ohm)};
+        }
+    }
+    ADD_FAILURE() << "F outside the fixture";
+    return {0, 0};
+}
+
+hairpin::sweep::Sweep read_fixture(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    const auto read = hairpin::sweep::read_sweep(file);
+    EXPECT_TRUE(read.ok) << path << ": " << read.message;
+    return read.sweep;
+}
+
+TEST(SweepProgram, JsonReadBack) {
+    struct Row {
+        const char* label;
+        std::string fixture;
+        double f_mhz;
+        double line;
+        std::vector<std::string> extra;
+    } rows[] = {
+        {"at a point, inductor", "s_ri_mhz_r50.s1p", 14.2, 50, {}},
+        {"between points, stub", "s_ri_mhz_r50.s1p", 14.123, 50, {"--wire", "2mm", "--spacing", "25mm"}},
+        {"Z data on 75 ohms", "z_ri_hz_r75.s1p", 14.0, 75, {"--wire", "0.1in", "--spacing", "1in", "--limit", "3"}},
+        {"CSV export", "csv_comma_mhz.csv", 14.35, 50, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        TempDir dir;
+        std::vector<std::string> arguments{fixtures + "/" + row.fixture, "--frequency", std::to_string(row.f_mhz),
+                                           "--line", std::to_string(row.line), "--json", "run.json"};
+        arguments.insert(arguments.end(), row.extra.begin(), row.extra.end());
+        const Outcome run = sweep(arguments, dir.path);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const Json j = Json::parse(read_file(dir.path / "run.json"));
+        const auto sweep_points = read_fixture(fixtures + "/" + row.fixture).points;
+        const auto [ra, xa] = at_frequency(sweep_points, row.f_mhz * 1e6);
+        EXPECT_NEAR(j["at_frequency"]["r_ohm"].get<double>(), ra, 1e-9 * std::abs(ra));
+        EXPECT_NEAR(j["at_frequency"]["x_ohm"].get<double>(), xa, 1e-9 * std::abs(xa));
+
+        // The design values: the formulas on the singles, each written as
+        // the shortest decimal of its single.
+        const auto freq = static_cast<float>(row.f_mhz);
+        const auto m = hairpin::analyse_match(freq, static_cast<float>(row.line), static_cast<float>(ra),
+                                              static_cast<float>(xa));
+        const auto single = [&](const char* name, float expected) {
+            const double written = j["design"][name].get<double>();
+            EXPECT_EQ(static_cast<float>(written), expected) << name;
+            char shortest[64];
+            *std::to_chars(shortest, shortest + sizeof shortest - 1, expected).ptr = '\0';
+            EXPECT_EQ(written, std::strtod(shortest, nullptr)) << name << ": not the shortest decimal " << shortest;
+        };
+        single("XaReq", m.XaReq);
+        single("XHP", m.XHP);
+        single("L_uH", m.L);
+        single("SWR", m.SWR);
+        EXPECT_EQ(j["trim"]["action"], m.XaReq > xa ? "lengthen" : "shorten");
+        EXPECT_NEAR(j["trim"]["ohm"].get<double>(), m.XaReq - xa, 1e-9);
+        if (!row.extra.empty() && row.extra[0] == "--wire") {
+            EXPECT_EQ(j["inputs"]["model"], "stub");
+            const float d = static_cast<float>(j["design"]["d"].get<double>());
+            const float s = static_cast<float>(j["design"]["S"].get<double>());
+            const auto loop = hairpin::design_loop(d, s, m.XHP, hairpin::compute_wavelength(freq).WLin);
+            single("Z0HP", loop.Z0HP);
+            single("LoopLen_in", loop.LoopLen);
+        } else {
+            EXPECT_EQ(j["inputs"]["model"], "inductor");
+            EXPECT_FALSE(j["design"].contains("LoopLen_in"));
+        }
+        // The points: as many as the fixture, in its order.
+        ASSERT_EQ(j["points"].size(), sweep_points.size());
+        EXPECT_EQ(j["points"][0]["frequency_hz"].get<double>(), sweep_points.front().frequency_hz);
+        EXPECT_EQ(j["points"].back()["x_ohm"].get<double>(), sweep_points.back().x_ohm);
+        // Each band holds SWRs within its bound at its edges' inner points.
+        for (const char* curve : {"antenna", "hairpin", "trimmed"}) {
+            for (const Json& band : j["curves"][curve]["bands"]) {
+                if (!band["found"].get<bool>()) continue;
+                EXPECT_LE(band["low_hz"].get<double>(), band["high_hz"].get<double>()) << curve;
+                for (const Json& p : j["points"]) {
+                    const double f = p["frequency_hz"].get<double>();
+                    const Json& s = p[std::string("swr_") + curve];
+                    if (f > band["low_hz"].get<double>() && f < band["high_hz"].get<double>()) {
+                        EXPECT_TRUE(s.is_number() && s.get<double>() <= band["swr"].get<double>() + 1e-12)
+                            << curve << " at " << f;
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(SweepProgram, InfiniteSwrIsInfInCsvAndNullInJson) {
+    TempDir dir;
+    const Outcome run = sweep({own_fixtures + "/short_at_edge.csv", "--frequency", "14.2", "--csv", "run.csv", "--json",
+                           "run.json"},
+                          dir.path);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string csv = read_file(dir.path / "run.csv");
+    EXPECT_NE(csv.find("\n14000000,0,-40,inf,inf,"), std::string::npos) << csv;
+    const Json j = Json::parse(read_file(dir.path / "run.json"));
+    EXPECT_TRUE(j["points"][0]["swr_antenna"].is_null());
+    EXPECT_TRUE(j["points"][0]["swr_hairpin"].is_null());
+    EXPECT_TRUE(j["points"][1]["swr_antenna"].is_number());
+}
+
+TEST(SweepProgram, S1pReadBackByTheReader) {
+    struct Row {
+        const char* label;
+        std::string fixture;
+        double f_mhz;
+        double line;
+        std::vector<std::string> extra;
+    } rows[] = {
+        {"inductor on 50 ohms", "s_ri_mhz_r50.s1p", 14.2, 50, {}},
+        {"stub on 75 ohms", "z_ri_mhz_r50.s1p", 14.1, 75, {"--wire", "3mm", "--spacing", "4cm"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        TempDir dir;
+        std::vector<std::string> arguments{fixtures + "/" + row.fixture, "--frequency", std::to_string(row.f_mhz),
+                                           "--line", std::to_string(row.line), "--json", "run.json", "--s1p",
+                                           "run.s1p"};
+        arguments.insert(arguments.end(), row.extra.begin(), row.extra.end());
+        const Outcome run = sweep(arguments, dir.path);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const Json j = Json::parse(read_file(dir.path / "run.json"));
+        const auto measured = read_fixture(fixtures + "/" + row.fixture).points;
+        const auto matched = read_fixture((dir.path / "run.s1p").string());
+        EXPECT_EQ(matched.reference_ohm, row.line);
+        ASSERT_EQ(matched.points.size(), measured.size());
+        const double xhp = static_cast<float>(j["design"]["XHP"].get<double>());
+        EXPECT_EQ(j["hairpin_across"]["xhp_ohm"].get<double>(), xhp) << "the single exactly";
+        const double f0 = row.f_mhz * 1e6;
+        for (std::size_t i = 0; i < measured.size(); ++i) {
+            const double f = measured[i].frequency_hz;
+            double xh = xhp * f / f0;
+            if (!row.extra.empty()) {
+                const double z0 = static_cast<float>(j["design"]["Z0HP"].get<double>());
+                xh = z0 * std::tan(std::atan(xhp / z0) * f / f0);
+            }
+            const std::complex<double> za(measured[i].r_ohm, measured[i].x_ohm);
+            const std::complex<double> zin = 1.0 / (1.0 / za + 1.0 / std::complex<double>(0, xh));
+            EXPECT_EQ(matched.points[i].frequency_hz, f);
+            EXPECT_NEAR(matched.points[i].r_ohm, zin.real(), 1e-9 * std::abs(zin)) << f;
+            EXPECT_NEAR(matched.points[i].x_ohm, zin.imag(), 1e-9 * std::abs(zin)) << f;
+        }
+    }
+}
+
+// The lines of the dialogue's report that carry the design values.
+std::vector<std::string> design_lines(const std::string& output) {
+    static const char* const labels[] = {" Xa required for perfect match", " in ohms, is +", "  L in microHenries",
+                                         " Without changing Xa, the SWR available is", " Required HP loop length"};
+    std::vector<std::string> lines;
+    std::istringstream in(output);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        // A prompt answered from a file leaves its text in front of the line.
+        for (const char* label : labels) {
+            const auto at = line.find(label);
+            if (at != std::string::npos) lines.push_back(line.substr(at));
+        }
+    }
+    return lines;
+}
+
+TEST(SweepProgram, DesignLinesAreTheDialoguesLines) {
+    struct Row {
+        const char* label;
+        std::string fixture;
+        std::string f_mhz, line;
+        std::vector<std::string> extra;
+    } rows[] = {
+        {"S data at a point, d and S in mm", "s_ri_mhz_r50.s1p", "14.2", "50", {"--wire", "2mm", "--spacing", "25mm"}},
+        {"between points, inches", "s_ri_mhz_r50.s1p", "14.123", "50", {"--wire", "0.1in", "--spacing", "1in"}},
+        {"Z data on 75 ohms, mixed units", "z_ri_hz_r75.s1p", "14.05", "75", {"--wire", "4mm", "--spacing", "3.5cm"}},
+        {"Touchstone 2 on 50 ohms", "ts2_s_ri_mhz_r50.ts", "13.9", "50", {"--wire", "1cm", "--spacing", "10cm"}},
+        {"CSV with velocity factor 1 spelt out", "csv_semicolon_hz.csv", "14.17", "50",
+         {"--wire", "0.08in", "--spacing", "2in", "--velocity-factor", "1"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        TempDir dir;
+        std::vector<std::string> arguments{fixtures + "/" + row.fixture, "--frequency", row.f_mhz, "--line", row.line,
+                                           "--json", "run.json"};
+        arguments.insert(arguments.end(), row.extra.begin(), row.extra.end());
+        const Outcome run = sweep(arguments, dir.path);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const Json j = Json::parse(read_file(dir.path / "run.json"));
+        const Json& d = j["design"];
+        ASSERT_LT(d["Xa"].get<double>(), 0.0) << "the dialogue takes a negative Xa only";
+
+        // The dialogue, given the same singles as its answers.
+        std::ofstream(dir.path / "answers") << d["Freq"].dump() << "\n" << d["FLI"].dump() << "\n" << d["Ra"].dump()
+                                            << "\n" << d["Xa"].dump() << "\n2\n\n" << d["d"].dump() << "\n"
+                                            << d["S"].dump() << "\nN\n";
+        const Outcome reference = run_shell(quote(dialogue), dir.path, (dir.path / "answers").string());
+        ASSERT_EQ(reference.status, 0) << reference.out;
+        const auto expected = design_lines(reference.out);
+        ASSERT_EQ(expected.size(), 5u) << reference.out;
+        EXPECT_EQ(design_lines(run.out), expected);
+    }
+}
+
+}  // namespace
