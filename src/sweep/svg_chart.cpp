@@ -252,12 +252,18 @@ void smith_chart(std::string& svg, const SweepResult& r, const std::vector<std::
     // F on both traces.
     const std::complex<double> za(r.inputs.at_f.r_ohm, r.inputs.at_f.x_ohm);
     const double xh = hairpin_reactance(r.hairpin, r.hairpin.design_hz);
-    for (const auto& [g, colour] : {std::pair{reflection(za, r.inputs.line_ohm), antenna_colour},
-                                    std::pair{reflection(with_hairpin(za, xh), r.inputs.line_ohm), hairpin_colour}}) {
+    const std::complex<double> bare = reflection(za, r.inputs.line_ohm);
+    const std::complex<double> matched = reflection(with_hairpin(za, xh), r.inputs.line_ohm);
+    for (const auto& [g, colour] : {std::pair{bare, antenna_colour}, std::pair{matched, hairpin_colour}}) {
         svg += "<circle cx=\"" + n(px(g)) + "\" cy=\"" + n(py(g)) + "\" r=\"5\" fill=\"#ffffff\" stroke=\"" +
                std::string(colour) + "\" stroke-width=\"2.5\"/>\n";
-        svg += text(px(g) + 8, py(g) - 7, "F", "font-size=\"12\" font-weight=\"bold\" fill=\"" + std::string(colour) + "\"");
     }
+    // The labels on the far sides of the two markers, so that neither covers the other.
+    const bool bare_below = bare.imag() < matched.imag();
+    svg += text(px(bare) + 8, py(bare) + (bare_below ? 14 : -8), "F",
+                "font-size=\"12\" font-weight=\"bold\" fill=\"#6b7785\"");
+    svg += text(px(matched) + 8, py(matched) + (bare_below ? -8 : 14), "F",
+                "font-size=\"12\" font-weight=\"bold\" fill=\"" + std::string(hairpin_colour) + "\"");
     svg += text(cx, cy + radius + 36, "Smith chart, normalised to " + shortest(r.inputs.line_ohm) +
                                           " \xce\xa9; dashed circle: SWR " + shortest(r.limit),
                 "text-anchor=\"middle\" font-size=\"12\" fill=\"" + std::string(text_colour) + "\"");
