@@ -1,6 +1,7 @@
 #include "numeric/format_real.h"
 
 #include "numeric/single_parts.h"
+#include "numeric/wide_arithmetic.h"
 
 #include <array>
 #include <bit>
@@ -11,14 +12,15 @@ namespace hairpin {
 namespace {
 
 using u64 = std::uint64_t;
-using u128 = unsigned __int128;
 
-constexpr std::array<u128, 56> powers_of_five = [] {
-    std::array<u128, 56> table{};
-    u128 power = 1;
+// 5^0 to 5^55 (5^55 < 2^128).
+constexpr std::array<U128, 56> powers_of_five = [] {
+    std::array<U128, 56> table{};
+    U128 power{0, 1};
     for (auto& entry : table) {
         entry = power;
-        power *= 5;
+        const U128 low = multiply_64x64(power.low, 5);
+        power = U128{low.high + power.high * 5, low.low};
     }
     return table;
 }();
@@ -33,28 +35,23 @@ constexpr std::array<u64, 20> powers_of_ten = [] {
     return table;
 }();
 
-// Index of the most significant set bit plus one.
-int bit_length(u128 value) {
-    const u64 high = static_cast<u64>(value >> 64);
-    if (high != 0) return 128 - std::countl_zero(high);
-    return 64 - std::countl_zero(static_cast<u64>(value));
+// a * m as three words: high (two words) and low, for a below 2^128 and m
+// below 2^64.
+struct ThreeWords {
+    U128 upper;  // the product >> 64
+    u64 low;
+};
+ThreeWords multiply_128x64(U128 a, u64 m) {
+    const U128 low_product = multiply_64x64(a.low, m);
+    const U128 high_product = multiply_64x64(a.high, m);
+    return {add(high_product, U128{0, low_product.high}), low_product.low};
 }
 
 // Bit length of a * m without overflow (a below 2^128, m below 2^64).
-int product_bit_length(u128 a, u64 m) {
-    const u128 low = static_cast<u128>(static_cast<u64>(a)) * m;
-    const u128 high = static_cast<u128>(static_cast<u64>(a >> 64)) * m + (low >> 64);
-    if (high != 0) return 64 + bit_length(high);
-    return bit_length(low);
-}
-
-// Rounds a quotient upwards when the discarded part is more than half, or
-// exactly half with an odd quotient.
-u64 round_half_even(u64 quotient, int comparison_with_half) {
-    if (comparison_with_half > 0 || (comparison_with_half == 0 && (quotient & 1) != 0)) {
-        return quotient + 1;
-    }
-    return quotient;
+int product_bit_length(U128 a, u64 m) {
+    const ThreeWords product = multiply_128x64(a, m);
+    if (product.upper != U128{}) return 64 + bit_length(product.upper);
+    return bit_length(product.low);
 }
 
 // value * 10^scale rounded to an integer, ties to even, for a value whose
@@ -64,65 +61,52 @@ u64 scale_and_round(SingleParts value, int scale) {
     const int binary_shift = value.exponent + scale;  // value * 10^s = m * 5^s * 2^(e+s)
     if (scale >= 0) {
         // m * 5^scale can exceed 128 bits (scale up to 55): form it as
-        // high:low words of 64 + 128 bits.
-        const u128 power = powers_of_five[static_cast<std::size_t>(scale)];
-        const u128 low_product = static_cast<u128>(static_cast<u64>(power)) * value.significand;
-        const u128 high_product = static_cast<u128>(static_cast<u64>(power >> 64)) * value.significand;
-        // product = high_product * 2^64 + low_product, at most 2^152.
-        const u128 low_word = static_cast<u64>(low_product);
-        const u128 upper = (low_product >> 64) + high_product;  // product >> 64
+        // upper:low words of 128 + 64 bits.
+        const ThreeWords product = multiply_128x64(powers_of_five[static_cast<std::size_t>(scale)], value.significand);
         if (binary_shift >= 0) {
             // The result is below 10^9, so the product is tiny here.
-            const u128 product = (upper << 64) | low_word;
-            return static_cast<u64>(product << binary_shift);
+            return shift_left(U128{product.upper.low, product.low}, binary_shift).low;
         }
         const int shift = -binary_shift;
         // quotient = product >> shift; remainder compared with 2^(shift-1).
         if (shift >= 64) {
             const int upper_shift = shift - 64;
-            const u64 quotient = static_cast<u64>(upper_shift >= 128 ? 0 : upper >> upper_shift);
-            // Remainder = (upper mod 2^upper_shift) * 2^64 + low_word.
-            const u128 upper_rest = upper_shift == 0 ? 0 : (upper & ((static_cast<u128>(1) << upper_shift) - 1));
+            const u64 quotient = upper_shift >= 128 ? 0 : shift_right(product.upper, upper_shift).low;
+            // Remainder = (upper mod 2^upper_shift) * 2^64 + low word.
             int comparison;
             if (upper_shift == 0) {
-                comparison = low_word > (static_cast<u128>(1) << 63) ? 1 : (low_word == (static_cast<u128>(1) << 63) ? 0 : -1);
+                comparison = compare_rest_with_half(U128{0, product.low}, 64);
             } else {
-                const u128 half_upper = static_cast<u128>(1) << (upper_shift - 1);
-                if (upper_rest != half_upper) {
-                    comparison = upper_rest > half_upper ? 1 : -1;
-                } else {
-                    comparison = low_word != 0 ? 1 : 0;
-                }
+                comparison = compare_rest_with_half(product.upper, upper_shift);
+                if (comparison == 0 && product.low != 0) comparison = 1;
             }
             return round_half_even(quotient, comparison);
         }
-        const u128 product = (upper << 64) | low_word;  // fits: upper < 2^64 when shift < 64
-        const u64 quotient = static_cast<u64>(product >> shift);
-        const u128 rest = product & ((static_cast<u128>(1) << shift) - 1);
-        const u128 half = shift == 0 ? 0 : static_cast<u128>(1) << (shift - 1);
-        const int comparison = shift == 0 ? -1 : (rest > half ? 1 : (rest == half ? 0 : -1));
+        const U128 low_part{product.upper.low, product.low};  // the whole product: upper < 2^64 when shift < 64
+        const u64 quotient = shift_right(low_part, shift).low;
+        const int comparison = shift == 0 ? -1 : compare_rest_with_half(low_part, shift);
         return round_half_even(quotient, comparison);
     }
     // Negative scale: m * 2^(e+s) / 5^-s, where 5^-s < 2^72 for any single.
-    u128 numerator = value.significand;
-    u128 denominator = powers_of_five[static_cast<std::size_t>(-scale)];
+    U128 numerator{0, value.significand};
+    U128 denominator = powers_of_five[static_cast<std::size_t>(-scale)];
     if (binary_shift >= 0) {
-        numerator <<= binary_shift;
+        numerator = shift_left(numerator, binary_shift);
     } else {
-        denominator <<= -binary_shift;
+        denominator = shift_left(denominator, -binary_shift);
     }
-    const u128 quotient = numerator / denominator;
-    const u128 twice_rest = (numerator % denominator) * 2;
-    const int comparison = twice_rest > denominator ? 1 : (twice_rest == denominator ? 0 : -1);
-    return round_half_even(static_cast<u64>(quotient), comparison);
+    const SmallQuotient division = divide_small_quotient(numerator, denominator);
+    // Twice the remainder against the denominator, without doubling.
+    const int comparison = compare(division.remainder, subtract(denominator, division.remainder));
+    return round_half_even(division.quotient, comparison);
 }
 
 // Decimal exponent of the leading digit: floor(log10(value)), exact.
 int leading_decimal_exponent(SingleParts value) {
     // value < 2^(b+1) for b the exponent of its top bit, so
     // floor((b+1) * log10(2)) is never below the answer and at most one above.
-    const int binary_exponent = value.exponent + bit_length(value.significand) - 1;
-    int estimate = ((binary_exponent + 1) * 78913) >> 18;
+    const int binary_exponent = value.exponent + bit_length(static_cast<u64>(value.significand)) - 1;
+    int estimate = log10_pow2(binary_exponent + 1);
     for (;; --estimate) {
         // Exactly: value >= 10^estimate?
         if (estimate <= 0) {
@@ -136,14 +120,14 @@ int leading_decimal_exponent(SingleParts value) {
             continue;
         }
         // m * 2^(e-s) >= 5^s with s = estimate > 0.
-        const u128 power = powers_of_five[static_cast<std::size_t>(estimate)];
+        const U128 power = powers_of_five[static_cast<std::size_t>(estimate)];
         const int shift = value.exponent - estimate;
+        const U128 significand{0, value.significand};
         if (shift >= 0) {
-            if (bit_length(value.significand) + shift > 127 ||
-                (static_cast<u128>(value.significand) << shift) >= power) {
+            if (bit_length(significand) + shift > 127 || compare(shift_left(significand, shift), power) >= 0) {
                 return estimate;
             }
-        } else if (static_cast<u128>(value.significand) >= (power << -shift)) {
+        } else if (compare(significand, shift_left(power, -shift)) >= 0) {
             return estimate;
         }
     }
