@@ -21,6 +21,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -57,8 +58,7 @@ public:
             }
             const char* begin = chunk_.data() + position_;
             const char* end = chunk_.data() + filled_;
-            const char* stop = begin;
-            while (stop != end && *stop != '\n' && *stop != '\r') ++stop;
+            const char* stop = line_end(begin, end);
             const std::size_t length = static_cast<std::size_t>(stop - begin);
             if (assembled_.size() + length > max_line_length) {
                 too_long_ = true;
@@ -83,6 +83,15 @@ public:
     bool too_long() const { return too_long_; }
 
 private:
+    // The first CR or LF in [begin, end), or end: the LF by memchr, then a CR
+    // before it (rare) by memchr again.
+    static const char* line_end(const char* begin, const char* end) {
+        const auto* lf = static_cast<const char*>(std::memchr(begin, '\n', static_cast<std::size_t>(end - begin)));
+        const char* limit = lf ? lf : end;
+        const auto* cr = static_cast<const char*>(std::memchr(begin, '\r', static_cast<std::size_t>(limit - begin)));
+        return cr ? cr : limit;
+    }
+
     bool refill() {
         if (!input_) return false;
         input_.read(chunk_.data(), static_cast<std::streamsize>(chunk_.size()));
