@@ -12,6 +12,15 @@
 //   "Frequency (MHz),R,X\n14,25,-30\n"  -> {14e6 Hz, Za = 25 - 30j}
 // Errors carry the 1-based line they were found on (0 when none applies):
 //   "# MHz S RI R 50\n14.0 0.2\n"       -> line 2, "expected 3 numbers, found 2"
+//   "# MHz S RI R 50\n14 1 0\n"         -> line 2, "S = 1: an open circuit, whose
+//                                           impedance is infinite"
+//   "# MHz S RI R 50\n"                  -> line 0, "no data: the sweep is empty"
+// Beside those: malformed, infinite or NaN numbers, 2-port data and H or G
+// parameters, frequencies that do not increase, a missing or misplaced 2.0
+// keyword ([Number of Ports] other than 1, [Number of Frequencies] unlike the
+// count, no [End]), a CSV header without a frequency column naming its unit
+// or without R or X columns, a row with another number of fields, a line
+// over 1 MiB. Line ends LF, CRLF or CR; a UTF-8 byte-order mark is skipped.
 #pragma once
 
 #include <cstddef>
