@@ -68,8 +68,9 @@ void run_command_line(const char* line, std::size_t length);
 
 // Floating-point start-up: round to nearest, double evaluation, no flush of
 // subnormals to zero, every exception masked and every flag clear. The x87
-// precision, where there is one, stays at 64 bits so that the logarithm and
-// the arctangent keep their extended accuracy.
+// control word, where there is one, is 0x027F on POSIX (53-bit precision:
+// nothing needs more, the extended logarithm and arctangent being computed
+// with integers); the Windows build still sets 0x037F (64-bit precision).
 void set_floating_point_environment();
 
 // The kinds of processor exception, as Windows names them; a POSIX signal is
