@@ -621,7 +621,8 @@ std::optional<int> frequency_column(std::string_view name, bool& without_unit) {
 }
 
 // Whether the name is a resistance (R) or reactance (X) column:
-// "R", "Rs", "R (ohm)", "Resistance", "Re(Z)", "Real"; "X", "Xs", "jX", "Im(Z)".
+// "R", "Rs", "R (ohm)", "Resistance", "Re(Z)"; "X", "Xs", "jX", "Im(Z)".
+// A bare "Real" or "Imag" is not taken: exports name S11's parts so.
 bool named_as(std::string_view name, bool resistance) {
     std::string text = compact_name(name);
     for (std::string_view unit : {"ohms", "ohm"}) {
@@ -630,10 +631,9 @@ bool named_as(std::string_view name, bool resistance) {
             break;
         }
     }
-    static constexpr std::array<std::string_view, 9> r_names{"r", "rs", "resistance", "rez", "zre", "real", "zreal",
-                                                             "realz", "re"};
-    static constexpr std::array<std::string_view, 11> x_names{"x", "xs", "jx", "jxs", "reactance", "imz", "zim",
-                                                              "imag", "zimag", "imagz", "im"};
+    static constexpr std::array<std::string_view, 7> r_names{"r", "rs", "resistance", "rez", "zre", "zreal", "realz"};
+    static constexpr std::array<std::string_view, 9> x_names{"x", "xs", "jx", "jxs", "reactance", "imz", "zim",
+                                                             "zimag", "imagz"};
     if (resistance) return std::find(r_names.begin(), r_names.end(), text) != r_names.end();
     return std::find(x_names.begin(), x_names.end(), text) != x_names.end();
 }
