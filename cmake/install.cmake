@@ -28,6 +28,10 @@ endif()
 
 include(GNUInstallDirs)
 
+# The packages' maintainer. example.org is reserved for examples: the
+# address reaches nobody, and says so.
+set(HAIRPIN_MAINTAINER "The hairpin project <hairpin@example.org>")
+
 set(HAIRPIN_MANUAL_SOURCE "${PROJECT_SOURCE_DIR}/man/hairpin.1")
 
 if(WIN32)
@@ -76,14 +80,54 @@ else()
     set(manual_page "${HAIRPIN_MANUAL_SOURCE}")
   endif()
   install(FILES "${manual_page}" DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+  # The licence in Debian's machine-readable form, and the changelog that a
+  # Debian package carries, generated from the version and release date of
+  # the top-level CMakeLists.txt (its date in RFC 5322 form, which needs
+  # the day of the week: Sakamoto's rule).
+  install(FILES "${PROJECT_SOURCE_DIR}/packaging/debian/copyright" DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  string(REGEX MATCH "^([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])$" date_valid "${HAIRPIN_RELEASE_DATE}")
+  if(NOT date_valid)
+    message(FATAL_ERROR "HAIRPIN_RELEASE_DATE '${HAIRPIN_RELEASE_DATE}' is not YYYY-MM-DD")
+  endif()
+  set(year_text "${CMAKE_MATCH_1}")
+  math(EXPR year "${CMAKE_MATCH_1}")
+  math(EXPR month "${CMAKE_MATCH_2}")
+  math(EXPR day "${CMAKE_MATCH_3}")
+  set(month_offsets 0 3 2 5 0 3 5 1 4 6 2 4)
+  math(EXPR month_index "${month} - 1")
+  list(GET month_offsets ${month_index} month_offset)
+  if(month LESS 3)
+    math(EXPR year "${year} - 1")
+  endif()
+  math(EXPR weekday "(${year} + ${year} / 4 - ${year} / 100 + ${year} / 400 + ${month_offset} + ${day}) % 7")
+  set(weekdays Sun Mon Tue Wed Thu Fri Sat)
+  set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+  list(GET weekdays ${weekday} weekday_name)
+  list(GET months ${month_index} month_name)
+  set(HAIRPIN_CHANGELOG_DATE "${weekday_name}, ${day} ${month_name} ${year_text} 00:00:00 +0000")
+  configure_file("${PROJECT_SOURCE_DIR}/packaging/debian/changelog.in" "${PROJECT_BINARY_DIR}/changelog" @ONLY)
+  if(HAIRPIN_GZIP)
+    # The changelog of a package whose version has no Debian revision.
+    set(changelog "${PROJECT_BINARY_DIR}/changelog.gz")
+    add_custom_command(
+      OUTPUT "${changelog}"
+      COMMAND "${HAIRPIN_GZIP}" -9 -n -c "${PROJECT_BINARY_DIR}/changelog" > "${changelog}"
+      DEPENDS "${PROJECT_BINARY_DIR}/changelog"
+      COMMENT "Compressing the changelog"
+      VERBATIM)
+    add_custom_target(hairpin_changelog ALL DEPENDS "${changelog}")
+    install(FILES "${changelog}" DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  endif()
 endif()
 
 # Packages.
 set(CPACK_PACKAGE_NAME hairpin)
 set(CPACK_PACKAGE_VENDOR "the hairpin project")
-set(CPACK_PACKAGE_CONTACT "the hairpin project")
+set(CPACK_PACKAGE_CONTACT "${HAIRPIN_MAINTAINER}")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "hairpin match calculator for Yagi driven elements")
+# The synopsis must not start with the package's name (lintian).
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "calculator for the hairpin match of a Yagi driven element")
 string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "A console calculator for the hairpin match of a Yagi driven element."
   "From the frequency, the feed line impedance and the feed point resistance"

@@ -18,6 +18,12 @@ if(NOT WIN32)
       COMMAND "${HAIRPIN_BASH}" "${packaging_scripts}/manual_page.sh" "${PROJECT_SOURCE_DIR}/man/hairpin.1")
     set_tests_properties(packaging.manual_page PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
 
+    # The manual page's footer follows the project's version and release date.
+    add_test(NAME packaging.manual_version
+      COMMAND "${HAIRPIN_BASH}" "${packaging_scripts}/manual_version.sh" "${PROJECT_SOURCE_DIR}/man/hairpin.1"
+              "${PROJECT_VERSION}" "${HAIRPIN_RELEASE_DATE}")
+    set_tests_properties(packaging.manual_version PROPERTIES TIMEOUT 60)
+
     # The scripted examples of the manual page and the README, run and compared.
     add_test(NAME packaging.doc_examples
       COMMAND "${HAIRPIN_BASH}" "${packaging_scripts}/doc_examples.sh" "$<TARGET_FILE:hairpin>" "${PROJECT_SOURCE_DIR}")

@@ -31,10 +31,26 @@ program=$prefix/bin/hairpin
 if [ ! -f "$prefix/share/man/man1/hairpin.1.gz" ] && [ ! -f "$prefix/share/man/man1/hairpin.1" ]; then
   fail "no manual page under $prefix/share/man/man1"
 fi
-if [ -n "$(find "$prefix" -type f ! -path "$program" ! -name 'hairpin.1*')" ]; then
-  fail "the install holds more than the program and its manual page:"
-  find "$prefix" -type f
-fi
+# Nothing but programs, each with its manual page, and the licence and
+# changelog.
+for file in $(cd "$prefix" && find . -type f | sort); do
+  case $file in
+    ./bin/*)
+      name=${file#./bin/}
+      [ -f "$prefix/share/man/man1/$name.1.gz" ] || [ -f "$prefix/share/man/man1/$name.1" ] ||
+        fail "the installed program $name has no manual page"
+      ;;
+    ./share/man/man1/*.1 | ./share/man/man1/*.1.gz)
+      name=${file#./share/man/man1/}
+      name=${name%.gz}
+      [ -x "$prefix/bin/${name%.1}" ] || fail "the manual page $file belongs to no installed program"
+      ;;
+    ./share/doc/hairpin/copyright | ./share/doc/hairpin/changelog.gz) ;;
+    *) fail "the install holds $file, which is neither a program, a manual page, the licence nor the changelog" ;;
+  esac
+done
+grep -q '^License: Expat' "$prefix/share/doc/hairpin/copyright" 2>/dev/null ||
+  fail "no share/doc/hairpin/copyright with the licence"
 
 transcripts=$source/tests/e2e/transcripts
 count=0

@@ -1,11 +1,18 @@
 #!/usr/bin/env bash
 # The packages, as a user gets them.
 #
-# Debian package: builds the program alone in build-d-pkg, packs it with
-# cpack, checks its contents (dpkg-deb -c) and control data (dpkg-deb -I),
-# runs the packed program on a golden transcript, and, when running as root,
-# installs it with apt-get, runs `hairpin < script` and `man -w hairpin`, and
-# removes it again.
+# Debian package: builds the programs alone in build-d-pkg, packs them with
+# cpack and checks the package: its contents (dpkg-deb -c: each program with
+# its manual page, the copyright and the changelog), its control data
+# (dpkg-deb -I: Depends on libc6 (>= version) alone), that no packed program
+# imports a GLIBC_PRIVATE symbol (objdump -T), that lintian reports no error
+# (its warnings are listed), and runs the packed program on golden
+# transcripts. When running as root it installs the package with apt-get,
+# runs `hairpin < script` and `man -w hairpin`, and removes it again.
+#
+# The same checks for packages cross-built for arm64 and armhf
+# (cmake/debian-cross.cmake, build-d-pkg-<arch>), whose program runs under
+# qemu-user; skipped, and said so, without the cross compiler or qemu.
 #
 # Windows zip: when the cross toolchain (cmake/mingw-w64-x86_64.cmake and its
 # compiler) is there, builds the program in build-d-win, packs the zip, lists
@@ -60,7 +67,106 @@ check_transcript() {
   [ "$status" -eq "$expected" ] || fail "$name: exit status $status of $*, expected $expected"
 }
 
-# --- Debian package -----------------------------------------------------------
+# --- Debian packages ----------------------------------------------------------
+# Checks the .deb $1 for architecture $2, whose programs run through the
+# command $3... (empty for the build machine's own).
+check_debian_package() {
+  local deb=$1 architecture=$2
+  shift 2
+  local runner=("$@")
+  local label
+  label=$(basename "$deb")
+  echo "package: $label ($(stat -c %s "$deb") bytes)"
+
+  step "$label: contents (dpkg-deb -c)"
+  dpkg-deb -c "$deb" | tee "$work/contents"
+  # The files, without the directories: each program in /usr/bin (0755) with
+  # its manual page (0644), the licence and the changelog, all owned by root.
+  # hairpin must be there; other programs of the project may be.
+  awk '$1 !~ /^d/ { print $1, $2, $6 }' "$work/contents" | sort >"$work/files"
+  local programs
+  programs=$(sed -n 's|^-rwxr-xr-x root/root \./usr/bin/||p' "$work/files")
+  grep -qx hairpin <<<"$programs" || fail "$label: no /usr/bin/hairpin (0755, root)"
+  {
+    for program in $programs; do
+      printf '%s\n' "-rwxr-xr-x root/root ./usr/bin/$program" \
+                    "-rw-r--r-- root/root ./usr/share/man/man1/$program.1.gz"
+    done
+    printf '%s\n' "-rw-r--r-- root/root ./usr/share/doc/hairpin/copyright" \
+                  "-rw-r--r-- root/root ./usr/share/doc/hairpin/changelog.gz"
+  } | sort >"$work/expected_files"
+  cmp -s "$work/files" "$work/expected_files" || {
+    fail "$label: the files are not the programs (0755) with their manual pages, the copyright and the changelog (0644), owned by root:"
+    diff "$work/expected_files" "$work/files"
+  }
+
+  step "$label: control data (dpkg-deb -I)"
+  dpkg-deb -I "$deb"
+  field() { dpkg-deb -f "$deb" "$1"; }
+  [ "$(field Package)" = hairpin ] || fail "$label: Package is '$(field Package)', not hairpin"
+  [ "$(field Architecture)" = "$architecture" ] || fail "$label: Architecture is '$(field Architecture)', not $architecture"
+  [ -n "$version" ] && [ "$(field Version)" = "$version" ] || fail "$label: Version is '$(field Version)', the project's is '$version'"
+  # The C library alone, with the lower bound that dpkg-shlibdeps derives
+  # from the symbol versions: no upper bound, which a private symbol of the
+  # C library (GLIBC_PRIVATE) would bring. A cross-built package may name it
+  # libc6:<its own architecture>, as the shlibs of Debian's cross C library
+  # do: the same package as the unqualified name in that package.
+  local depends
+  depends=$(field Depends)
+  [[ $depends =~ ^libc6(:$architecture)?\ \(\>=\ [0-9][0-9.]*\)$ ]] ||
+    fail "$label: Depends is '$depends', not 'libc6 (>= version)' alone"
+  [ -n "${cross_triple:-}" ] || [[ $depends != *:* ]] || fail "$label: Depends '$depends' has an architecture qualifier"
+  [[ $(field Maintainer) =~ ^[^\<]+\ \<[^\>@]+@[^\>]+\>$ ]] || fail "$label: Maintainer '$(field Maintainer)' is not 'Name <address>'"
+  [ -n "$(field Description)" ] || fail "$label: no Description"
+  [ "$(field Section)" = hamradio ] || fail "$label: Section is '$(field Section)', not hamradio"
+
+  step "$label: the packed programs"
+  rm -rf "$work/unpacked"
+  dpkg-deb -x "$deb" "$work/unpacked"
+  local objdump=objdump
+  [ -z "${cross_triple:-}" ] || objdump=$cross_triple-objdump
+  for program in $programs; do
+    local packed=$work/unpacked/usr/bin/$program
+    if command -v file >/dev/null 2>&1; then
+      local description
+      description=$(file -b "$packed")
+      echo "usr/bin/$program: $description"
+      grep -q 'not stripped' <<<"$description" && fail "$label: $program is not stripped"
+    fi
+    # Imports: none of the C library's private symbols.
+    local private
+    private=$("$objdump" -T "$packed" | grep -c 'GLIBC_PRIVATE')
+    echo "usr/bin/$program: $private GLIBC_PRIVATE imports ($objdump -T), needs:" \
+         "$("$objdump" -p "$packed" | sed -n 's/^ *NEEDED *//p' | tr '\n' ' ')"
+    [ "$private" -eq 0 ] || fail "$label: $program imports GLIBC_PRIVATE symbols: $("$objdump" -T "$packed" | grep GLIBC_PRIVATE)"
+  done
+  check_transcript scripted_session "${runner[@]}" "$work/unpacked/usr/bin/hairpin"
+  check_transcript syntax_error "${runner[@]}" "$work/unpacked/usr/bin/hairpin"
+  if command -v man >/dev/null 2>&1; then
+    for page in "$work"/unpacked/usr/share/man/man1/*.1.gz; do
+      warnings=$(LC_ALL=C.UTF-8 man --warnings -l "$page" 2>&1 >/dev/null)
+      [ -z "$warnings" ] || fail "$label: the packed manual page $(basename "$page") renders with warnings: $warnings"
+    done
+  fi
+
+  step "$label: lintian"
+  if command -v lintian >/dev/null 2>&1; then
+    # Errors fail; warnings and the rest are listed. Running as root is
+    # what a CI container does, and lintian says so on standard error.
+    lintian --info --display-info "$deb" >"$work/lintian" 2>"$work/lintian.err"
+    grep -v 'running with root privileges' "$work/lintian.err"
+    cat "$work/lintian"
+    local errors
+    errors=$(grep -c '^E:' "$work/lintian")
+    echo "lintian: $errors error(s), $(grep -c '^W:' "$work/lintian") warning(s), $(grep -c '^I:' "$work/lintian") info(s)"
+    [ "$errors" -eq 0 ] || fail "$label: lintian reports errors"
+  else
+    echo "not checked: lintian is not installed (Debian: lintian)"
+  fi
+}
+
+version=$(sed -n 's/^project(hairpin VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+
 step "Debian package: build (build-d-pkg)"
 started=$SECONDS
 build=build-d-pkg
@@ -80,58 +186,7 @@ if [ "${#debs[@]}" -ne 1 ] || [ ! -f "${debs[0]}" ]; then
   exit 1
 fi
 deb=$root/${debs[0]}
-echo "package: ${debs[0]} ($(stat -c %s "$deb") bytes)"
-
-step "Debian package: contents (dpkg-deb -c)"
-dpkg-deb -c "$deb" | tee "$work/contents"
-# The files, without the directories: exactly the program and its manual page.
-awk '$1 !~ /^d/ { print $1, $2, $6 }' "$work/contents" | sort >"$work/files"
-printf '%s\n' "-rw-r--r-- root/root ./usr/share/man/man1/hairpin.1.gz" \
-              "-rwxr-xr-x root/root ./usr/bin/hairpin" | sort >"$work/expected_files"
-cmp -s "$work/files" "$work/expected_files" || {
-  fail "the package's files are not /usr/bin/hairpin (0755) and /usr/share/man/man1/hairpin.1.gz (0644), owned by root:"
-  diff "$work/expected_files" "$work/files"
-}
-
-step "Debian package: control data (dpkg-deb -I)"
-dpkg-deb -I "$deb"
-field() { dpkg-deb -f "$deb" "$1"; }
-[ "$(field Package)" = hairpin ] || fail "Package is '$(field Package)', not hairpin"
-[ "$(field Architecture)" = "$architecture" ] || fail "Architecture is '$(field Architecture)', not $architecture"
-version=$(sed -n 's/^project(hairpin VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
-[ -n "$version" ] && [ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)', the project's is '$version'"
-depends=$(field Depends)
-depended=" $(sed -e 's/([^)]*)//g' -e 's/[,|]/ /g' <<<"$depends" | tr -s ' ') "
-# Every shared library the packed program needs must be depended on: the C
-# library always, the C++ run-time only where it is not linked in.
-needed_libraries=(libc6)
-packed_program=$(mktemp)
-dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/bin/hairpin >"$packed_program"
-if objdump -p "$packed_program" | grep -q 'NEEDED *libstdc++\.so'; then
-  needed_libraries+=(libstdc++6)
-fi
-rm -f "$packed_program"
-for library in "${needed_libraries[@]}"; do
-  [[ $depended == *" $library "* ]] || fail "Depends ('$depends') lacks $library: dpkg-shlibdeps did not run"
-done
-[ -n "$(field Maintainer)" ] || fail "no Maintainer"
-[ -n "$(field Description)" ] || fail "no Description"
-[ "$(field Section)" = hamradio ] || fail "Section is '$(field Section)', not hamradio"
-
-step "Debian package: the packed program"
-dpkg-deb -x "$deb" "$work/unpacked"
-packed=$work/unpacked/usr/bin/hairpin
-if command -v file >/dev/null 2>&1; then
-  description=$(file -b "$packed")
-  echo "usr/bin/hairpin: $description"
-  grep -q 'not stripped' <<<"$description" && fail "the packed program is not stripped"
-fi
-check_transcript scripted_session "$packed"
-check_transcript syntax_error "$packed"
-if command -v man >/dev/null 2>&1; then
-  warnings=$(LC_ALL=C.UTF-8 man --warnings -l "$work/unpacked/usr/share/man/man1/hairpin.1.gz" 2>&1 >/dev/null)
-  [ -z "$warnings" ] || fail "the packed manual page renders with warnings: $warnings"
-fi
+check_debian_package "$deb" "$architecture"
 
 step "Debian package: apt-get install, use, remove"
 if [ "$(id -u)" -ne 0 ]; then
@@ -170,6 +225,56 @@ else
   fi
 fi
 echo "Debian part: $((SECONDS - started)) s"
+
+# --- Debian packages for other architectures ------------------------------------
+# Cross-built with cmake/debian-cross.cmake; the packed program runs under
+# qemu-user on the transcripts.
+for cross_architecture in arm64 armhf; do
+  step "Debian package for $cross_architecture (build-d-pkg-$cross_architecture)"
+  started=$SECONDS
+  case $cross_architecture in
+    arm64) cross_triple=aarch64-linux-gnu qemu=qemu-aarch64 ;;
+    armhf) cross_triple=arm-linux-gnueabihf qemu=qemu-arm ;;
+  esac
+  if [ ! -f cmake/debian-cross.cmake ]; then
+    echo "skipped this part: no cmake/debian-cross.cmake"
+    continue
+  fi
+  missing=""
+  for tool in "$cross_triple-g++" "$cross_triple-objdump" "$qemu"; do
+    command -v "$tool" >/dev/null 2>&1 || missing="$missing $tool"
+  done
+  if [ -n "$missing" ]; then
+    echo "skipped this part: not installed:$missing (Debian: g++-$cross_triple, qemu-user)"
+    cross_triple=
+    continue
+  fi
+  build=build-d-pkg-$cross_architecture
+  if ! cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/debian-cross.cmake \
+         -DHAIRPIN_DEBIAN_ARCH="$cross_architecture" -DHAIRPIN_TESTS=OFF -DHAIRPIN_BENCHMARKS=OFF \
+         -DHAIRPIN_WERROR=ON >"$work/configure.log" 2>&1; then
+    cat "$work/configure.log"
+    fail "configure the $cross_architecture build"
+  elif ! cmake --build "$build" --parallel 2 >"$work/build.log" 2>&1; then
+    cat "$work/build.log"
+    fail "the $cross_architecture build"
+  else
+    rm -f "$build"/hairpin_*.deb
+    if ! (cd "$build" && cpack -G DEB) >"$work/cpack.log" 2>&1; then
+      cat "$work/cpack.log"
+      fail "cpack -G DEB for $cross_architecture"
+    else
+      debs=("$build"/hairpin_*_"$cross_architecture".deb)
+      if [ "${#debs[@]}" -ne 1 ] || [ ! -f "${debs[0]}" ]; then
+        fail "expected one hairpin_*_$cross_architecture.deb in $build, found: ${debs[*]}"
+      else
+        check_debian_package "$root/${debs[0]}" "$cross_architecture" "$qemu" -L "/usr/$cross_triple"
+      fi
+    fi
+  fi
+  cross_triple=
+  echo "$cross_architecture part: $((SECONDS - started)) s"
+done
 
 # --- Windows zip --------------------------------------------------------------
 step "Windows zip"
