@@ -543,7 +543,9 @@ std::optional<Failure> read_touchstone_2(LineSource& lines, std::string_view fir
             const auto count = parse_count(argument);
             if (!count || *count < 1) return Failure{number, "[Number of Frequencies] needs a positive whole number"};
             frequencies = *count;
-            sweep.points.reserve(static_cast<std::size_t>(std::min<long>(*count, 1L << 20)));
+            // A hint only: a hostile count must not reserve more than a
+            // little; the vector grows with the points actually read.
+            sweep.points.reserve(static_cast<std::size_t>(std::min<long>(*count, 1L << 16)));
         } else if (keyword == "reference") {
             if (argument.empty()) {
                 reference_pending = true;
