@@ -1,0 +1,194 @@
+#!/usr/bin/env bash
+# Other Debian architectures: the program and its tests cross-built with
+# Debian's cross compilers (cmake/debian-cross.cmake) into build-x-<arch>
+# and run under qemu-user, for arm64, armhf, i386, ppc64el, s390x and
+# riscv64 (HAIRPIN_CROSS_ARCHS may name fewer). For each architecture:
+#
+#   - the unit tests;
+#   - the end-to-end suite against the cross-built program: every golden
+#     transcript from a disk file, a pipe and a terminal, byte for byte
+#     against the same .out, .tty.out, .err and .status files as natively,
+#     and the console events, processor exceptions and write failures. The
+#     runner is the native one (build-x-host, or HAIRPIN_NATIVE_BUILD), which
+#     starts the program through qemu (HAIRPIN_TEST_LAUNCHER);
+#   - format_real against both references on a lighter sample than the native
+#     one (--stride 2999: every 2999th pattern, a 31st of the short binary
+#     fractions, every edge; about 1.8 million values), since the emulated
+#     processor is some 20 times slower;
+#   - the conversion oracle tests, in two shards side by side.
+#
+# An architecture whose build fails is reported and the others still run.
+# Exit status: 1 when anything failed; 77 (skipped) when a cross compiler,
+# qemu or the GoogleTest sources are missing, after running the
+# architectures that are there; 0 only when all of them ran and passed.
+#
+# Run time on the shared 2-core machine: see the figures at the end of the
+# output (each architecture's build and tests, and the total).
+set -uo pipefail
+cd "$(dirname "$0")/../.."
+
+# architecture  triple  qemu
+table="arm64 aarch64-linux-gnu aarch64
+armhf arm-linux-gnueabihf arm
+i386 i686-linux-gnu i386
+ppc64el powerpc64le-linux-gnu ppc64le
+s390x s390x-linux-gnu s390x
+riscv64 riscv64-linux-gnu riscv64"
+wanted=${HAIRPIN_CROSS_ARCHS:-"arm64 armhf i386 ppc64el s390x riscv64"}
+stride=2999
+
+if [ ! -f /usr/src/googletest/googletest/CMakeLists.txt ]; then
+  echo "skipped: the GoogleTest sources for the cross-built unit tests are not installed (Debian: googletest)"
+  exit 77
+fi
+
+missing=()
+runnable=()
+for arch in $wanted; do
+  row=$(grep "^$arch " <<<"$table") || { echo "unknown architecture $arch"; exit 2; }
+  read -r _ triple qemu <<<"$row"
+  absent=""
+  command -v "$triple-g++" >/dev/null 2>&1 || absent+=" g++-$triple"
+  command -v "qemu-$qemu" >/dev/null 2>&1 || absent+=" qemu-user (qemu-$qemu)"
+  if [ -n "$absent" ]; then
+    missing+=("$arch:$absent")
+  else
+    runnable+=("$arch")
+  fi
+done
+if [ "${#runnable[@]}" -eq 0 ]; then
+  echo "skipped: no cross compiler with its qemu is installed (Debian: qemu-user and g++-<triple>); missing:"
+  printf '  %s\n' "${missing[@]}"
+  exit 77
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Sets cpu to the processor time (user + system) of every finished child so
+# far, in seconds: the stage's cost without the other load of a shared
+# machine. (times runs in this shell, not in a pipeline's subshell.)
+cpu_now() {
+  times >"$work/times"
+  cpu=$(awk 'NR == 2 { split($1, u, /[ms]/); split($2, s, /[ms]/); printf "%d", u[1] * 60 + u[2] + s[1] * 60 + s[2] }' "$work/times")
+}
+
+started=$SECONDS
+failures=()
+summary=()
+fail() {
+  echo "FAILED: $*"
+  failures+=("$*")
+}
+
+# Records a GoogleTest run: prints its result line and adds it to results;
+# on failure shows the failed tests and remembers the failure.
+# usage: gtest_result ARCH WHAT LOG STATUS
+gtest_result() {
+  local arch=$1 what=$2 log=$3 status=$4
+  local passed line
+  passed=$(grep -o '\[  PASSED  \] [0-9]* test' "$log" | awk '{ sum += $4 } END { print sum + 0 }')
+  if [ "$status" -ne 0 ]; then
+    grep -E '^\[  FAILED  \]|Failure|Expected|Which is|actual' "$log" | head -40
+    fail "$arch: $what (status $status)"
+    line="$what: FAILED, $passed passed"
+  else
+    line="$what: $passed passed"
+  fi
+  echo "$line"
+  results+=("$line")
+}
+
+native=${HAIRPIN_NATIVE_BUILD:-build-x-host}
+echo "--- native end-to-end runner ($native)"
+if [ ! -f "$native/build.ninja" ]; then
+  cmake -S . -B "$native" -G Ninja -DHAIRPIN_BENCHMARKS=OFF -DHAIRPIN_WERROR=ON >/dev/null || {
+    echo "FAILED: configure $native"
+    exit 1
+  }
+fi
+cmake --build "$native" --target e2e_tests --parallel 2 >/dev/null || {
+  echo "FAILED: build of the native runner in $native"
+  exit 1
+}
+runner=$PWD/$native/tests/e2e_tests
+
+for arch in "${runnable[@]}"; do
+  read -r _ triple qemu <<<"$(grep "^$arch " <<<"$table")"
+  build=build-x-$arch
+  launcher="qemu-$qemu -L /usr/$triple"
+  arch_started=$SECONDS
+  cpu_now
+  arch_cpu=$cpu
+  echo "=== $arch ($triple, under $launcher)"
+
+  if ! cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/debian-cross.cmake -DHAIRPIN_DEBIAN_ARCH="$arch" \
+      -DHAIRPIN_BENCHMARKS=OFF -DHAIRPIN_WERROR=ON >"$work/configure.log" 2>&1; then
+    tail -30 "$work/configure.log"
+    fail "$arch: configure"
+    summary+=("$arch: configure failed after $((SECONDS - arch_started)) s")
+    continue
+  fi
+  if ! cmake --build "$build" --parallel 2 --target hairpin unit_tests conversion_oracle_tests format_real_exhaustive \
+      >"$work/build.log" 2>&1; then
+    grep -E 'error|Error|undefined reference' "$work/build.log" | head -30
+    fail "$arch: build"
+    summary+=("$arch: build failed after $((SECONDS - arch_started)) s")
+    continue
+  fi
+  built=$((SECONDS - arch_started))
+  cpu_now
+  built_cpu=$((cpu - arch_cpu))
+  echo "built in $built s ($built_cpu s of processor time): $(file -b "$build/hairpin" | cut -d, -f1-2)"
+  arch_failures=${#failures[@]}
+  results=()
+
+  status=0
+  $launcher "$build/tests/unit_tests" --gtest_brief=1 >"$work/unit.log" 2>&1 || status=$?
+  gtest_result "$arch" "unit tests" "$work/unit.log" "$status"
+
+  status=0
+  HAIRPIN_TEST_LAUNCHER=$launcher HAIRPIN_TEST_BINARY=$PWD/$build/hairpin \
+    "$runner" --gtest_brief=1 >"$work/e2e.log" 2>&1 || status=$?
+  gtest_result "$arch" "end-to-end (transcripts from a file, a pipe and a terminal; events)" "$work/e2e.log" "$status"
+
+  status=0
+  $launcher "$build/tests/format_real_exhaustive" --sample --stride "$stride" --threads 2 >"$work/sample.log" 2>&1 ||
+    status=$?
+  cat "$work/sample.log"
+  [ "$status" -eq 0 ] || fail "$arch: format_real sample (status $status)"
+  results+=("format_real: $(grep -o '[0-9]* values checked, [0-9]* mismatches' "$work/sample.log" || echo 'no result')")
+
+  # Two shards side by side: the oracle's tests are single-threaded.
+  status=0
+  for shard in 0 1; do
+    GTEST_TOTAL_SHARDS=2 GTEST_SHARD_INDEX=$shard \
+      $launcher "$build/tests/conversion_oracle_tests" --gtest_brief=1 >"$work/oracle$shard.log" 2>&1 &
+  done
+  for shard in 0 1; do
+    wait -n || status=$?
+  done
+  cat "$work/oracle0.log" "$work/oracle1.log" >"$work/oracle.log"
+  gtest_result "$arch" "conversion oracle" "$work/oracle.log" "$status"
+
+  verdict=passed
+  [ "${#failures[@]}" -eq "$arch_failures" ] || verdict=FAILED
+  cpu_now
+  tests_cpu=$((cpu - arch_cpu - built_cpu))
+  summary+=("$arch: $verdict in $((SECONDS - arch_started)) s: build $built s ($built_cpu s of processor time), tests $((SECONDS - arch_started - built)) s ($tests_cpu s)")
+  summary+=("$(printf '    %s\n' "${results[@]}")")
+done
+
+echo "=== summary"
+printf '%s\n' "${summary[@]}"
+for entry in "${missing[@]}"; do echo "not run: ${entry%%:*}, missing${entry#*:}"; done
+cpu_now
+echo "stage run time: $((SECONDS - started)) s, $cpu s of processor time"
+if [ "${#failures[@]}" -ne 0 ]; then
+  printf 'FAILED: %s\n' "${failures[@]}"
+  exit 1
+fi
+if [ "${#missing[@]}" -ne 0 ]; then
+  echo "skipped in part: install the missing packages to run every architecture"
+  exit 77
+fi
