@@ -13,8 +13,19 @@ namespace hairpin::sweep {
 Ticks nice_ticks(double low, double high) {
     Ticks ticks;
     const double span = high > low ? high - low : std::max(std::abs(low), 1.0) * 1e-3;
-    double step = std::pow(10.0, std::floor(std::log10(span / 8.0)));
-    int decimals = static_cast<int>(-std::floor(std::log10(step) + 1e-9));
+    // The largest power of ten up to an eighth of the span, by IEEE
+    // operations alone (the same bits on every system).
+    const double target = span / 8.0;
+    double step = 1.0;
+    int decimals = 0;
+    while (step > target) {
+        step /= 10.0;
+        ++decimals;
+    }
+    while (step * 10.0 <= target) {
+        step *= 10.0;
+        --decimals;
+    }
     for (int i = 0; i < 12; ++i) {
         for (const double factor : {1.0, 2.0, 5.0}) {
             const double candidate = step * factor;

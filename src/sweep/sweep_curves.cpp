@@ -4,31 +4,52 @@
 #include <cmath>
 #include <limits>
 
+#include "sweep/portable_math.h"
+
 namespace hairpin::sweep {
 
-double hairpin_reactance(const HairpinAcross& hairpin, double frequency_hz) {
+namespace {
+
+// The stub's electrical length at F, in radians.
+double stub_angle(const HairpinAcross& hairpin) { return portable_atan(hairpin.xhp_ohm / hairpin.z0hp_ohm); }
+
+double reactance(const HairpinAcross& hairpin, double angle, double frequency_hz) {
     const double ratio = frequency_hz / hairpin.design_hz;
     if (hairpin.model == HairpinModel::inductor) return hairpin.xhp_ohm * ratio;
-    return hairpin.z0hp_ohm * std::tan(std::atan(hairpin.xhp_ohm / hairpin.z0hp_ohm) * ratio);
+    return hairpin.z0hp_ohm * portable_tan(angle * ratio);
+}
+
+}  // namespace
+
+double hairpin_reactance(const HairpinAcross& hairpin, double frequency_hz) {
+    return reactance(hairpin, hairpin.model == HairpinModel::stub ? stub_angle(hairpin) : 0.0, frequency_hz);
 }
 
 std::complex<double> with_hairpin(std::complex<double> za, double xh_ohm) {
-    const std::complex<double> zh(0.0, xh_ohm);
-    return za * zh / (za + zh);
+    // Za jXh / (Za + jXh)
+    const std::complex<double> product(-za.imag() * xh_ohm, za.real() * xh_ohm);
+    return divide(product, {za.real(), za.imag() + xh_ohm});
 }
 
-std::complex<double> reflection(std::complex<double> z, double line_ohm) { return (z - line_ohm) / (z + line_ohm); }
+std::complex<double> reflection(std::complex<double> z, double line_ohm) {
+    return divide({z.real() - line_ohm, z.imag()}, {z.real() + line_ohm, z.imag()});
+}
 
-double swr(std::complex<double> gamma) {
-    const double magnitude = std::abs(gamma);
-    if (!(magnitude < 1.0)) return std::numeric_limits<double>::infinity();
-    return (1.0 + magnitude) / (1.0 - magnitude);
+double swr(std::complex<double> z, double line_ohm) {
+    // |G|^2 = |Z - Z0|^2 / |Z + Z0|^2: a pure reactance gives exactly 1.
+    const double r = z.real(), x = z.imag();
+    const double below = (r - line_ohm) * (r - line_ohm) + x * x;
+    const double above = (r + line_ohm) * (r + line_ohm) + x * x;
+    if (!(below < above)) return std::numeric_limits<double>::infinity();
+    const double m = std::sqrt(below / above);
+    return (1.0 + m) / (1.0 - m);
 }
 
 std::vector<CurvePoint> compute_curves(const std::vector<SweepPoint>& points, const HairpinAcross& hairpin,
                                        double line_ohm, double trim_ohm) {
     std::vector<CurvePoint> curves;
     curves.reserve(points.size());
+    const double angle = hairpin.model == HairpinModel::stub ? stub_angle(hairpin) : 0.0;
     for (const SweepPoint& p : points) {
         CurvePoint c;
         c.frequency_hz = p.frequency_hz;
@@ -36,11 +57,12 @@ std::vector<CurvePoint> compute_curves(const std::vector<SweepPoint>& points, co
         c.x_ohm = p.x_ohm;
         const std::complex<double> za(p.r_ohm, p.x_ohm);
         const std::complex<double> trimmed(p.r_ohm, p.x_ohm + trim_ohm);
-        const double xh = hairpin_reactance(hairpin, p.frequency_hz);
-        c.gamma_hairpin = reflection(with_hairpin(za, xh), line_ohm);
-        c.swr_antenna = swr(reflection(za, line_ohm));
-        c.swr_hairpin = swr(c.gamma_hairpin);
-        c.swr_trimmed = swr(reflection(with_hairpin(trimmed, xh), line_ohm));
+        const double xh = reactance(hairpin, angle, p.frequency_hz);
+        const std::complex<double> matched = with_hairpin(za, xh);
+        c.gamma_hairpin = reflection(matched, line_ohm);
+        c.swr_antenna = swr(za, line_ohm);
+        c.swr_hairpin = swr(matched, line_ohm);
+        c.swr_trimmed = swr(with_hairpin(trimmed, xh), line_ohm);
         curves.push_back(c);
     }
     return curves;

@@ -6,6 +6,8 @@
 //   stub      Xh(f) = Z0HP tan(atan(XHP / Z0HP) f / F)   (the shorted line)
 // The line's view:  Zin = Za jXh / (Za + jXh),  G = (Zin - Z0) / (Zin + Z0),
 //   SWR = (1 + |G|) / (1 - |G|), infinite when |G| >= 1.
+// Every operation is one IEEE operation or a function of portable_math.h, so
+// the curves are the same bits on every system.
 // Three curves: the antenna alone (Za), with the hairpin on the antenna as
 // measured, and with the hairpin on the antenna trimmed to the required
 // reactance at F, estimated as Za(f) + j trim (trim = XaReq - Xa(F)).
@@ -13,8 +15,8 @@
 // Examples:
 //   hairpin_reactance({inductor, XHP 50, F 14 MHz}, 28 MHz) -> 100
 //   hairpin_reactance({stub, XHP 50, Z0HP 50, F 14 MHz}, 28 MHz) -> 50 tan(pi/2): huge
-//   swr(reflection({25, 0}, 50)) -> 2;  swr(reflection({50, 0}, 50)) -> 1
-//   swr of |G| = 1 (a pure reactance) -> infinity
+//   swr({25, 0}, 50) -> 2;  swr({50, 0}, 50) -> 1
+//   swr({0, 30}, 50) -> infinity (a pure reactance: |G| = 1)
 //
 // A band around a frequency x where SWR <= limit: from x outwards to the
 // first point above the limit on each side, the edge placed by linear
@@ -44,7 +46,9 @@ double hairpin_reactance(const HairpinAcross& hairpin, double frequency_hz);
 std::complex<double> with_hairpin(std::complex<double> za, double xh_ohm);
 // (Z - Z0) / (Z + Z0).
 std::complex<double> reflection(std::complex<double> z, double line_ohm);
-double swr(std::complex<double> gamma);
+// The SWR of Z on a line of Z0, from |G|^2 = |Z - Z0|^2 / |Z + Z0|^2, so that
+// a pure reactance gives exactly |G| = 1 and an infinite SWR.
+double swr(std::complex<double> z, double line_ohm);
 
 struct CurvePoint {
     double frequency_hz = 0.0;

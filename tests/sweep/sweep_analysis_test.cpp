@@ -11,6 +11,7 @@
 
 #include "sweep/number_text.h"
 #include "sweep/options.h"
+#include "sweep/portable_math.h"
 #include "sweep/report_text.h"
 #include "sweep/svg_chart.h"
 #include "sweep/sweep_curves.h"
@@ -113,12 +114,19 @@ TEST(SweepCurves, SwrOfImpedances) {
         {"75 on 50", {75, 0}, 50, 1.5},
         {"pure reactance: |G| = 1", {0, 30}, 50, inf},
         {"short circuit", {0, 0}, 50, inf},
+        {"a large pure reactance", {0, -12345.678}, 50, inf},
+        {"negative resistance", {-10, 0}, 50, inf},
         // |G| for 50 + 50j on 50: |50j / (100 + 50j)| = 50 / sqrt(12500).
         {"50 + 50j", {50, 50}, 50, (1 + 50 / std::sqrt(12500.0)) / (1 - 50 / std::sqrt(12500.0))},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
-        const double s = swr(reflection(row.z, row.line));
+        const double s = swr(row.z, row.line);
+        // The reflection coefficient itself, against its definition.
+        const std::complex<double> g = reflection(row.z, row.line);
+        const std::complex<double> expected_g = (row.z - row.line) / (row.z + row.line);
+        EXPECT_NEAR(g.real(), expected_g.real(), 1e-15);
+        EXPECT_NEAR(g.imag(), expected_g.imag(), 1e-15);
         if (std::isinf(row.expected)) {
             EXPECT_TRUE(std::isinf(s));
         } else {
@@ -129,6 +137,51 @@ TEST(SweepCurves, SwrOfImpedances) {
     const std::complex<double> z = with_hairpin({100, 0}, 100);
     EXPECT_NEAR(z.real(), 50.0, 1e-12);
     EXPECT_NEAR(z.imag(), 50.0, 1e-12);
+}
+
+TEST(SweepPortableMath, AgainstTheCLibrary) {
+    // glibc's tan and atan are within an ulp: a few ulp apart at most.
+    struct Row {
+        const char* label;
+        double x;
+    } rows[] = {
+        {"zero", 0.0},
+        {"tiny", 1e-9},
+        {"a small stub angle", 0.1234},
+        {"near pi/4, below", 0.7853981},
+        {"near pi/4, above", 0.7853982},
+        {"one radian", 1.0},
+        {"near a pole, below pi/2", 1.5707},
+        {"beyond pi/2 (odd quadrant)", 2.0},
+        {"3 pi/4", 2.356194490192345},
+        {"negative", -0.6},
+        {"several turns", 10.5},
+        {"far out", 12345.678},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        const double expected = std::tan(row.x);
+        EXPECT_NEAR(portable_tan(row.x), expected, 8 * std::numeric_limits<double>::epsilon() * std::abs(expected) +
+                                                       1e-300);
+        EXPECT_NEAR(portable_atan(row.x), std::atan(row.x), 2 * std::numeric_limits<double>::epsilon());
+    }
+    EXPECT_TRUE(std::isnan(portable_tan(inf)));
+    struct Division {
+        const char* label;
+        std::complex<double> n, d;
+    } divisions[] = {
+        {"real by real", {6, 0}, {3, 0}},
+        {"by j", {1, 0}, {0, 1}},
+        {"general", {3.5, -2.25}, {-1.5, 4.0}},
+        {"an antenna on the line", {-25, -30}, {75, -30}},
+    };
+    for (const Division& row : divisions) {
+        SCOPED_TRACE(row.label);
+        const std::complex<double> got = divide(row.n, row.d), expected = row.n / row.d;
+        EXPECT_NEAR(got.real(), expected.real(), 1e-15 * std::abs(expected));
+        EXPECT_NEAR(got.imag(), expected.imag(), 1e-15 * std::abs(expected));
+    }
+    EXPECT_EQ(magnitude({3, 4}), 5.0);
 }
 
 TEST(SweepCurves, ComputedCurvesMatchTheirDefinitions) {
@@ -291,7 +344,9 @@ TEST(SweepText, NumbersAsText) {
         SCOPED_TRACE(row.label);
         const auto value = parse_number(row.text);
         ASSERT_EQ(value.has_value(), row.ok);
-        if (row.ok) EXPECT_EQ(*value, row.value);
+        if (row.ok) {
+            EXPECT_EQ(*value, row.value);
+        }
     }
 }
 
