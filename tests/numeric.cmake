@@ -1,7 +1,12 @@
 # The extended maths against MPFR, an independent reference used by the tests
 # alone: the labelled tables and a sample of random arguments in the unit run
 # (extended_math_tests), millions of them in the exhaustive stage
-# (extended_math_exhaustive). Built when MPFR is found.
+# (extended_math_exhaustive). Built when MPFR is found. extended_math_digest
+# needs no MPFR: run natively and under a cross build's emulator, equal
+# digests show the other machine computes the same bits.
+add_executable(extended_math_digest numeric/extended_math_digest.cpp)
+target_link_libraries(extended_math_digest PRIVATE hairpin_numeric)
+
 find_path(HAIRPIN_MPFR_INCLUDE_DIR mpfr.h)
 find_library(HAIRPIN_MPFR_LIBRARY mpfr)
 find_library(HAIRPIN_GMP_LIBRARY gmp)

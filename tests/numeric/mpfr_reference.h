@@ -1,7 +1,8 @@
 // MPFR as the reference of the extended maths (tests only): the correctly
 // rounded 64-bit log and atan of a double, the correctly rounded single of an
 // extended value, the error of an approximation in units of its last place,
-// and the random arguments both the unit test and the exhaustive run use.
+// (random_arguments.h has the arguments the unit test and the exhaustive
+// run draw).
 //   reference_log(2)   -> 0xB17217F7D1CF79AC * 2^-64, as extended_log(2)
 //   reference_single({0x8000008000000000, -63})  -> 1 (a tie, to even)
 #pragma once
@@ -13,9 +14,9 @@
 
 #include <bit>
 #include <cmath>
-#include <random>
 
 #include "numeric/extended_math.h"
+#include "random_arguments.h"
 
 namespace hairpin::reference {
 
@@ -119,35 +120,6 @@ inline double error_in_units(const ExtendedAttempt& attempt, int words, bool log
     mpfr_abs(truth.get(), truth.get(), MPFR_RNDN);
     mpfr_mul_2si(truth.get(), truth.get(), -(attempt.top_exponent - 64 * words + 1), MPFR_RNDN);
     return mpfr_get_d(truth.get(), MPFR_RNDN);
-}
-
-// Random arguments that reach every part of the computation: any positive
-// bit pattern (every exponent, subnormals), uniform near 1 and over the
-// table's range, 1 plus a little, and the range of the ArcCosh arguments;
-// for atan both signs, tiny and huge magnitudes.
-inline double random_log_argument(std::mt19937_64& random) {
-    const std::uint64_t bits = random();
-    switch (bits % 5) {
-    case 0: {
-        const double value = std::bit_cast<double>((bits >> 1) & 0x7FEFFFFFFFFFFFFFu);
-        return value == 0.0 ? 1.5 : value;
-    }
-    case 1: return 0.5 + std::ldexp(static_cast<double>(bits >> 11), -52) * 1.5;  // [0.5, 2)
-    case 2: return 1.0 + std::ldexp(static_cast<double>(bits >> 11), -53 - static_cast<int>((bits >> 3) % 50));
-    case 3: return 1.0 - std::ldexp(static_cast<double>(bits >> 11), -54 - static_cast<int>((bits >> 3) % 50));
-    default: return 1.0 + std::ldexp(static_cast<double>(bits >> 11), -53) * 1e5;  // ArcCosh: 1 to 1e5
-    }
-}
-
-inline double random_atan_argument(std::mt19937_64& random) {
-    const std::uint64_t bits = random();
-    const double sign = (bits & 8) != 0 ? -1.0 : 1.0;
-    switch (bits % 4) {
-    case 0: return std::bit_cast<double>(bits & 0x7FEFFFFFFFFFFFFFu) * sign;  // every exponent
-    case 1: return std::ldexp(static_cast<double>(bits >> 11), -51) * sign;      // [0, 4)
-    case 2: return std::ldexp(static_cast<double>(bits >> 11), -53 - static_cast<int>((bits >> 4) % 60)) * sign;
-    default: return std::ldexp(static_cast<double>(bits >> 11), -53 + static_cast<int>((bits >> 4) % 60)) * sign;
-    }
 }
 
 }  // namespace hairpin::reference
