@@ -17,16 +17,14 @@ endif()
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
+# HAIRPIN_WERROR is for our code: GoogleTest is compiled without the -Werror
+# that the option puts in front of CMAKE_CXX_FLAGS (a directory keeps the
+# flags it is added with).
+set(hairpin_cxx_flags "${CMAKE_CXX_FLAGS}")
+string(REGEX REPLACE "(^| )-Werror( |$)" " " CMAKE_CXX_FLAGS "${CMAKE_CXX_FLAGS}")
 add_subdirectory(${HAIRPIN_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+set(CMAKE_CXX_FLAGS "${hairpin_cxx_flags}")
 
-# Our warning flags are for our code; GoogleTest keeps its own.
-foreach(target gtest gtest_main)
-  get_target_property(options ${target} COMPILE_OPTIONS)
-  if(options)
-    list(REMOVE_ITEM options -Werror)
-    set_target_properties(${target} PROPERTIES COMPILE_OPTIONS "${options}")
-  endif()
-endforeach()
 # The names the tests link against, as find_package(GTest) gives them.
 foreach(target gtest gtest_main)
   if(NOT TARGET GTest::${target})
