@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The Windows build: hairpin.exe cross-built with MinGW-w64 into build-win
+# The Windows build: hairpin.exe (and hairpin-sweep.exe) cross-built with MinGW-w64 into build-win
 # and run by Wine, in a Wine prefix of its own that is removed afterwards.
 #
 #   - the unit tests and the Win32 platform tests as Windows programs;
@@ -100,6 +100,29 @@ cmake --build "$native" --target e2e_tests --parallel 2
 HAIRPIN_TEST_PLATFORM=windows HAIRPIN_TEST_LAUNCHER=$WINE HAIRPIN_TEST_BINARY=$program \
   "$native/tests/e2e_tests" --gtest_brief=1 --gtest_filter='*_file:*_pipe:WriteFailures.*' ||
   fail "transcripts under Wine"
+
+echo "--- hairpin-sweep.exe against the native hairpin-sweep"
+# Built when CLI11 and nlohmann/json are found: one sweep under Wine, whose
+# standard output, CSV, JSON, S1P and SVG must be the native program's bytes.
+if [ -f build-win/hairpin-sweep.exe ]; then
+  cmake --build "$native" --target hairpin-sweep --parallel 2
+  sweep_scratch=$(mktemp -d "$WINEPREFIX/sweep.XXXXXX")
+  sweep_args=(examples/driven_element_20m.s1p --frequency 14.2 --wire 2mm --spacing 25mm --limit 2.5)
+  for side in windows native; do
+    mkdir "$sweep_scratch/$side"
+    if [ "$side" = windows ]; then sweep=("$WINE" build-win/hairpin-sweep.exe); else sweep=("$native/hairpin-sweep"); fi
+    "${sweep[@]}" "${sweep_args[@]}" --csv "$sweep_scratch/$side/out.csv" --json "$sweep_scratch/$side/out.json" \
+      --s1p "$sweep_scratch/$side/out.s1p" --svg "$sweep_scratch/$side/out.svg" >"$sweep_scratch/$side/stdout" ||
+      fail "hairpin-sweep ($side) ended with status $?"
+  done
+  for output in stdout out.csv out.json out.s1p out.svg; do
+    cmp -s "$sweep_scratch/windows/$output" "$sweep_scratch/native/$output" ||
+      fail "hairpin-sweep.exe: $output differs from the native program's"
+  done
+  echo "hairpin-sweep.exe: $(wc -l <"$sweep_scratch/windows/out.csv") CSV lines, the same bytes as the native program in every output"
+else
+  echo "not run: no build-win/hairpin-sweep.exe (CLI11 or nlohmann/json not found)"
+fi
 
 echo "--- exit codes as a Windows parent sees them"
 # session  exit code (signed, as cmd prints it): 0xC0000000 + the message
