@@ -107,17 +107,17 @@ void write_json(std::ostream& out, const SweepResult& r, std::string_view versio
     head.pop_back();  // the closing brace
     while (!head.empty() && (head.back() == '\n' || head.back() == ' ')) head.pop_back();
     out << head << ",\n  \"points\": [";
+    // A JSON number is the shortest decimal of the double; an infinite SWR
+    // is null.
+    const auto number = [](double value) { return std::isfinite(value) ? shortest(value) : std::string("null"); };
     std::string line;
     bool first = true;
     for (const CurvePoint& p : r.curves) {
-        Json point;
-        point["frequency_hz"] = p.frequency_hz;
-        point["r_ohm"] = p.r_ohm;
-        point["x_ohm"] = p.x_ohm;
-        point["swr_antenna"] = double_value(p.swr_antenna);
-        point["swr_hairpin"] = double_value(p.swr_hairpin);
-        point["swr_trimmed"] = double_value(p.swr_trimmed);
-        out << (first ? "\n    " : ",\n    ") << point.dump();
+        line = first ? "\n    " : ",\n    ";
+        line += "{\"frequency_hz\":" + number(p.frequency_hz) + ",\"r_ohm\":" + number(p.r_ohm) +
+                ",\"x_ohm\":" + number(p.x_ohm) + ",\"swr_antenna\":" + number(p.swr_antenna) +
+                ",\"swr_hairpin\":" + number(p.swr_hairpin) + ",\"swr_trimmed\":" + number(p.swr_trimmed) + "}";
+        out << line;
         first = false;
     }
     out << "\n  ]\n}\n";

@@ -311,9 +311,14 @@ else
       cmake -E tar tvf "$zip" | tee "$work/zip_list"
       base=$(basename "$zip" .zip)
       cmake -E tar tf "$zip" | grep -v '/$' | sort >"$work/zip_files"
-      printf '%s\n' "$base/hairpin.exe" "$base/hairpin.txt" | sort >"$work/expected_zip"
+      # hairpin-sweep.exe and its manual when the build made them (CLI11 and
+      # nlohmann/json found).
+      programs=(hairpin)
+      [ -f "$build/hairpin-sweep.exe" ] && programs+=(hairpin-sweep)
+      for program in "${programs[@]}"; do printf '%s\n' "$base/$program.exe" "$base/$program.txt"; done |
+        sort >"$work/expected_zip"
       cmp -s "$work/zip_files" "$work/expected_zip" || {
-        fail "the zip does not hold exactly $base/hairpin.exe and $base/hairpin.txt:"
+        fail "the zip does not hold exactly the programs (${programs[*]}) and their .txt manuals:"
         diff "$work/expected_zip" "$work/zip_files"
       }
       mkdir "$work/zip" && (cd "$work/zip" && cmake -E tar xf "$zip")
@@ -344,6 +349,19 @@ else
           timeout 300 wineserver --wait >/dev/null 2>&1
         fi
         check_transcript example1_quit timeout 300 wine "$exe"
+        sweep_exe=$work/zip/$base/hairpin-sweep.exe
+        if [ -f "$sweep_exe" ] && [ -x build-d-pkg/hairpin-sweep ]; then
+          # The packed hairpin-sweep.exe on the README's example sweep: the
+          # report must be the native program's, byte for byte.
+          echo "wine hairpin-sweep.exe examples/driven_element_20m.s1p --frequency 14.2 --wire 2mm --spacing 25mm"
+          sweep_args=(examples/driven_element_20m.s1p --frequency 14.2 --wire 2mm --spacing 25mm)
+          timeout 300 wine "$sweep_exe" "${sweep_args[@]}" >"$work/sweep_windows" 2>&1 || fail "hairpin-sweep.exe from the zip failed"
+          build-d-pkg/hairpin-sweep "${sweep_args[@]}" >"$work/sweep_native" 2>&1
+          cmp -s "$work/sweep_windows" "$work/sweep_native" || fail "hairpin-sweep.exe from the zip: the report differs from the native program's"
+          sweep_text=$work/zip/$base/hairpin-sweep.txt
+          [ "$(grep -c '' "$sweep_text")" -eq "$(grep -c $'\r$' "$sweep_text")" ] || fail "hairpin-sweep.txt: not every line ends in CR LF"
+          LC_ALL=C grep -q '[^[:print:][:space:]]' "$sweep_text" && fail "hairpin-sweep.txt holds characters that are not plain ASCII text"
+        fi
       else
         echo "Wine not installed: hairpin.exe from the zip was not run"
       fi
