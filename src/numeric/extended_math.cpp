@@ -52,7 +52,7 @@ void normalize(Wide<N>& value) {
         for (int index = N - 1; index >= 0; --index) value.w[index] = index >= words ? value.w[index - words] : 0;
         value.top -= 64 * words;
     }
-    const int bits = std::countl_zero(value.w[N - 1]);
+    const int bits = 64 - bit_length(value.w[N - 1]);
     if (bits != 0) {
         for (int index = N - 1; index > 0; --index) value.w[index] = (value.w[index] << bits) | (value.w[index - 1] >> (64 - bits));
         value.w[0] <<= bits;
@@ -65,7 +65,7 @@ template <int N>
 Wide<N> from_integer(u64 magnitude, int exponent, bool negative = false) {
     Wide<N> result;
     if (magnitude == 0) return result;
-    const int bits = std::countl_zero(magnitude);
+    const int bits = 64 - bit_length(magnitude);
     result.w[N - 1] = magnitude << bits;
     result.top = exponent + 63 - bits;
     result.negative = negative;
@@ -157,7 +157,7 @@ Wide<N> add(const Wide<N>& first, const Wide<N>& second) {
     while (words < M && x[M - 1 - words] == 0) ++words;
     if (words == M) return Wide<N>{};
     for (int index = M - 1; index >= 0; --index) x[index] = index >= words ? x[index - words] : 0;
-    int bits = std::countl_zero(x[M - 1]);
+    const int bits = 64 - bit_length(x[M - 1]);
     if (bits != 0) {
         for (int index = M - 1; index > 0; --index) x[index] = (x[index] << bits) | (x[index - 1] >> (64 - bits));
         x[0] <<= bits;
@@ -266,7 +266,7 @@ DoubleParts double_parts(double value) {
     int exponent = biased - 1075;
     if (biased == 0) {
         exponent = -1074;
-        const int shift = std::countl_zero(significand) - 11;
+        const int shift = 53 - bit_length(significand);
         significand <<= shift;
         exponent -= shift;
     } else {
@@ -430,6 +430,15 @@ double round_to_format(U128 significand, int exponent, int precision, int min_ex
     return scale_double(static_cast<double>(kept.low), exponent + drop);
 }
 
+template <int N>
+ExtendedAttempt round_words(const std::uint64_t* words, int top_exponent, bool negative) {
+    Wide<N> value;
+    for (int index = 0; index < N; ++index) value.w[N - 1 - index] = words[index];
+    value.top = top_exponent;
+    value.negative = negative;
+    return attempt_from(value);
+}
+
 }  // namespace
 
 Extended extended_log(double argument) {
@@ -455,15 +464,6 @@ ExtendedAttempt extended_log_attempt(double argument, int words) {
 
 ExtendedAttempt extended_atan_attempt(double argument, int words) {
     return words <= 2 ? atan_attempt<2>(argument) : words <= 4 ? atan_attempt<4>(argument) : atan_attempt<6>(argument);
-}
-
-template <int N>
-ExtendedAttempt round_words(const std::uint64_t* words, int top_exponent, bool negative) {
-    Wide<N> value;
-    for (int index = 0; index < N; ++index) value.w[N - 1 - index] = words[index];
-    value.top = top_exponent;
-    value.negative = negative;
-    return attempt_from(value);
 }
 
 ExtendedAttempt round_approximation(const std::uint64_t* words, int count, int top_exponent, bool negative) {
