@@ -135,7 +135,10 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "reactance and its inductance, and the SWR with the reactance as it is."
   "It then designs the hairpin as an elongated U of wire: from the wire"
   "diameter and spacing it gives the line impedance and the loop length."
-  "Answers come from the keyboard, or from a file or a pipe in scripts.")
+  "Answers come from the keyboard, or from a file or a pipe in scripts."
+  "hairpin-sweep designs the hairpin from an antenna analyzer's impedance"
+  "sweep (Touchstone or CSV): the trim of the element, and the SWR across the"
+  "band as a table, CSV, JSON, Touchstone and an SVG chart.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build[^/]*/")
 
