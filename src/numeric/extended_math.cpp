@@ -72,15 +72,35 @@ Wide<N> from_integer(u64 magnitude, int exponent, bool negative = false) {
     return result;
 }
 
+struct DoubleParts {
+    u64 significand;  // bit 52 set
+    int exponent;     // value = significand * 2^exponent
+};
+
+// A finite non-zero double's magnitude as parts, subnormal ones normalized.
+DoubleParts double_parts(double value) {
+    const u64 bits = std::bit_cast<u64>(value);
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    u64 significand = bits & ((u64{1} << 52) - 1);
+    int exponent = biased - 1075;
+    if (biased == 0) {
+        exponent = -1074;
+        const int shift = 53 - bit_length(significand);
+        significand <<= shift;
+        exponent -= shift;
+    } else {
+        significand |= u64{1} << 52;
+    }
+    return {significand, exponent};
+}
+
 // A finite double, exactly.
 template <int N>
 Wide<N> from_double(double value) {
-    const u64 bits = std::bit_cast<u64>(value);
-    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
-    const u64 fraction = bits & ((u64{1} << 52) - 1);
-    const bool negative = (bits >> 63) != 0;
-    if (biased == 0) return from_integer<N>(fraction, -1074, negative);
-    return from_integer<N>(fraction | (u64{1} << 52), biased - 1075, negative);
+    const bool negative = (std::bit_cast<u64>(value) >> 63) != 0;
+    if (value == 0.0) return Wide<N>{};
+    const DoubleParts parts = double_parts(value);
+    return from_integer<N>(parts.significand, parts.exponent, negative);
 }
 
 template <int N>
@@ -251,28 +271,6 @@ Wide<N> odd_series(const Wide<N>& z, const Wide<N>& w) {
     Wide<N> sum = from_table<N>(odd_reciprocal_table[terms - 1]);
     for (int j = terms - 2; j >= 0; --j) sum = add(multiply(sum, w), from_table<N>(odd_reciprocal_table[j]));
     return multiply(z, sum);
-}
-
-struct DoubleParts {
-    u64 significand;  // bit 52 set
-    int exponent;     // value = significand * 2^exponent
-};
-
-// A positive finite double's parts, subnormal ones normalized.
-DoubleParts double_parts(double value) {
-    const u64 bits = std::bit_cast<u64>(value);
-    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
-    u64 significand = bits & ((u64{1} << 52) - 1);
-    int exponent = biased - 1075;
-    if (biased == 0) {
-        exponent = -1074;
-        const int shift = 53 - bit_length(significand);
-        significand <<= shift;
-        exponent -= shift;
-    } else {
-        significand |= u64{1} << 52;
-    }
-    return {significand, exponent};
 }
 
 // ln x for positive finite x != 1. x = m * 2^e with m in [sqrt(1/2), sqrt 2);
