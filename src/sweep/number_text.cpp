@@ -33,17 +33,41 @@ std::string fixed(double value, int decimals) {
     return text;
 }
 
-std::optional<double> parse_number(std::string_view text) {
+namespace {
+
+template <typename Real>
+std::optional<Real> parse_as(std::string_view text) {
     if (!text.empty() && text.front() == '+') {
         text.remove_prefix(1);
         if (!text.empty() && text.front() == '-') return std::nullopt;  // "+-1"
     }
-    double value = 0.0;
+    Real value = 0;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
     if (result.ec != std::errc() || result.ptr != text.data() + text.size() || !std::isfinite(value)) {
         return std::nullopt;
     }
     return value;
 }
+
+}  // namespace
+
+std::optional<float> parse_single(std::string_view text) { return parse_as<float>(text); }
+
+std::optional<double> parse_scaled(std::string_view text, int power) {
+    if (!parse_number(text)) return std::nullopt;
+    // The exponent is moved in the text, so that the one conversion rounds.
+    const std::size_t e = text.find_first_of("eE");
+    long exponent = power;
+    std::string_view mantissa = text;
+    if (e != std::string_view::npos) {
+        const std::optional<double> written = parse_number(text.substr(e + 1));
+        if (!written || *written != static_cast<long>(*written) || std::abs(*written) > 100000) return std::nullopt;
+        exponent += static_cast<long>(*written);
+        mantissa = text.substr(0, e);
+    }
+    return parse_number(std::string(mantissa) + "e" + std::to_string(exponent));
+}
+
+std::optional<double> parse_number(std::string_view text) { return parse_as<double>(text); }
 
 }  // namespace hairpin::sweep

@@ -12,6 +12,7 @@
 //                                              on the exact binary value)
 //   fixed(-0.0004, 2)        -> "0.00"       (no minus sign on a zero)
 //   parse_number("2.5")      -> 2.5;  parse_number("2.5x") -> nullopt
+//   parse_single("14.2")     -> 14.2f;  parse_scaled("14.2", 6) -> 14200000
 #pragma once
 
 #include <optional>
@@ -27,5 +28,11 @@ std::string fixed(double value, int decimals);
 // The whole text as one finite decimal number (a leading '+' allowed), or
 // nothing.
 std::optional<double> parse_number(std::string_view text);
+// The same text correctly rounded to a single, as the dialogue reads it
+// (not through a double, which could round twice).
+std::optional<float> parse_single(std::string_view text);
+// The text's number times 10^power, correctly rounded once:
+// parse_scaled("14.6", 6) -> 14600000 exactly, parse_scaled("1.46e1", 6) too.
+std::optional<double> parse_scaled(std::string_view text, int power);
 
 }  // namespace hairpin::sweep

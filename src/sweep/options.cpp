@@ -93,9 +93,12 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv, std::str
         o.input = input;
         o.frequency_mhz = number_option("--frequency", frequency);
         if (!(o.frequency_mhz > 0.0)) throw UsageError("--frequency must be above 0 MHz");
+        o.frequency_hz = parse_scaled(frequency, 6).value_or(o.frequency_mhz * 1e6);
+        o.Freq = parse_single(frequency).value_or(0.0f);
         if (!line.empty()) {
             o.line_ohm = number_option("--line", line);
             if (!(o.line_ohm > 0.0)) throw UsageError("--line must be above 0 ohms");
+            o.FLI = parse_single(line).value_or(0.0f);
         }
         if (wire.empty() != spacing.empty()) {
             throw UsageError("--wire and --spacing go together: give both or neither");

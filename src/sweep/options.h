@@ -26,7 +26,10 @@ namespace hairpin::sweep {
 struct Options {
     std::string input;                 // "-": standard input
     double frequency_mhz = 0.0;
+    double frequency_hz = 0.0;         // the decimal times 10^6, rounded once
+    float Freq = 0.0f;                 // the decimal as the dialogue reads it
     double line_ohm = 50.0;
+    float FLI = 50.0f;
     std::optional<Hairpin> hairpin;    // --wire, --spacing, --velocity-factor
     HairpinModel model = HairpinModel::inductor;
     double limit = 2.0;

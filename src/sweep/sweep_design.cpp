@@ -46,8 +46,8 @@ double from_metres(double metres, LengthUnit unit) { return metres / metres_per(
 
 SweepDesign design_at(const DesignInputs& inputs) {
     SweepDesign design;
-    design.Freq = static_cast<float>(inputs.frequency_mhz);
-    design.FLI = static_cast<float>(inputs.line_ohm);
+    design.Freq = inputs.Freq;
+    design.FLI = inputs.FLI;
     design.Ra = static_cast<float>(inputs.at_f.r_ohm);
     design.Xa = static_cast<float>(inputs.at_f.x_ohm);
     design.wavelength = compute_wavelength(design.Freq);

@@ -11,7 +11,7 @@
 //   interpolate_impedance(points, 14.2e6) -> {25, -30}
 //   interpolate_impedance(points, 14.0e6) -> {20, -40}
 //   interpolate_impedance(points, 15.0e6) -> nullopt
-//   design_at({14.2 MHz, line 50, Ra 25, Xa -30, wire 0.1 in, spacing 1 in})
+//   design_at({14.2 MHz, line 50 (and 14.2f, 50f), Ra 25, Xa -30, wire 0.1 in, spacing 1 in})
 //     -> XaReq -25, XHP 50, L 0.5604047 uH, SWR 1.220998,
 //        loop 18.30965 in (the dialogue's figures for these answers)
 //   trim_ohm = XaReq - Xa(F) = 5: Xa must rise, so the element is lengthened.
@@ -55,6 +55,10 @@ struct Hairpin {
 struct DesignInputs {
     double frequency_mhz = 0.0;
     double line_ohm = 50.0;
+    // The same two as the dialogue holds them: each decimal rounded once to
+    // a single (a double rounded to single could differ in the last bit).
+    float Freq = 0.0f;
+    float FLI = 50.0f;
     Impedance at_f;                    // Ra, Xa at F, in double
     std::optional<Hairpin> hairpin;    // with it, the loop is designed too
 };

@@ -67,8 +67,10 @@ int run_sweep(int argc, const char* const* argv, std::istream& in, std::ostream&
     r.limit = o.limit;
     r.inputs.frequency_mhz = o.frequency_mhz;
     r.inputs.line_ohm = o.line_ohm;
+    r.inputs.Freq = o.Freq;
+    r.inputs.FLI = o.FLI;
     r.inputs.hairpin = o.hairpin;
-    const double design_hz = o.frequency_mhz * 1e6;
+    const double design_hz = o.frequency_hz;
     const std::optional<Impedance> at_f = interpolate_impedance(points, design_hz);
     if (!at_f) {
         return data_error(err, name,

@@ -57,6 +57,8 @@ TEST(SweepDesign, TheDialoguesExampleCase) {
     DesignInputs inputs;
     inputs.frequency_mhz = 14.2;
     inputs.line_ohm = 50.0;
+    inputs.Freq = 14.2f;
+    inputs.FLI = 50.0f;
     inputs.at_f = {25.0, -30.0};
     inputs.hairpin = Hairpin{{0.1, LengthUnit::in}, {1.0, LengthUnit::in}, 1.0};
     const SweepDesign d = design_at(inputs);
@@ -340,6 +342,30 @@ TEST(SweepText, NumbersAsText) {
         {"trailing text", "14.2x", false, 0}, {"empty", "", false, 0},          {"two signs", "+-1", false, 0},
         {"infinity", "inf", false, 0},      {"not a number", "nan", false, 0}, {"blank inside", "1 4", false, 0},
     };
+    // Scaled by 10^6 in one rounding: 14.2 * 1e6 as doubles happens to round
+    // back, but the test below is against the decimal itself.
+    struct Scaled {
+        const char* label;
+        const char* text;
+        double expected;
+    } scaled[] = {
+        {"plain", "14.6", 14600000.0},
+        {"with its own exponent", "1.46e1", 14600000.0},
+        {"a fraction of a hertz", "14.0000005", 14000000.5},
+        {"many digits", "0.1234567891", 123456.7891},
+    };
+    for (const Scaled& row : scaled) {
+        SCOPED_TRACE(row.label);
+        EXPECT_EQ(parse_scaled(row.text, 6), std::optional<double>(row.expected));
+    }
+    EXPECT_FALSE(parse_scaled("14.6x", 6).has_value());
+    // A single straight from the decimal: just above 1 + 2^-24, the midpoint
+    // between the singles 1 and 1 + 2^-23, so it rounds up; the double
+    // nearest it is the midpoint itself, which rounds to even, down
+    // ("double rounding").
+    const char* tricky = "1.00000005960464477539062500000001";
+    EXPECT_EQ(parse_single(tricky), std::optional<float>(1.00000012f)) << "rounded once, upwards";
+    EXPECT_EQ(static_cast<float>(*parse_number(tricky)), 1.0f) << "through a double it rounds twice, to even";
     for (const Parse& row : parses) {
         SCOPED_TRACE(row.label);
         const auto value = parse_number(row.text);
