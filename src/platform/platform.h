@@ -68,9 +68,9 @@ void run_command_line(const char* line, std::size_t length);
 
 // Floating-point start-up: round to nearest, double evaluation, no flush of
 // subnormals to zero, every exception masked and every flag clear. The x87
-// control word, where there is one, is 0x027F on POSIX (53-bit precision:
-// nothing needs more, the extended logarithm and arctangent being computed
-// with integers); the Windows build still sets 0x037F (64-bit precision).
+// control word, where there is one, is 0x027F (53-bit precision: nothing
+// needs more, the extended logarithm and arctangent being computed with
+// integers).
 void set_floating_point_environment();
 
 // The kinds of processor exception, as Windows names them; a POSIX signal is

@@ -368,12 +368,13 @@ void set_floating_point_environment() {
     // SSE, which does the double arithmetic: round to nearest, all six
     // exceptions masked, no flush to zero, no denormals-are-zero, flags clear.
     set_sse_control(0x1F80);
-    // x87, which evaluates the extended logarithm and arctangent: all six
-    // masked, round to nearest, 64-bit precision. The system starts threads
-    // at 53-bit precision and MinGW's start-up may or may not have changed
+    // x87, which nothing in the program computes with (the extended
+    // logarithm and arctangent are integer arithmetic): all six masked,
+    // round to nearest, 53-bit precision, 0x027F, as on POSIX. The system
+    // starts threads so and MinGW's start-up may or may not have changed
     // that, so it is set here rather than trusted.
     asm volatile("fnclex");
-    set_x87_control_word(0x037F);
+    set_x87_control_word(0x027F);
 }
 
 void start_event_handling(ConsoleEventHandler on_event, ProcessorExceptionHandler on_exception) {

@@ -304,14 +304,14 @@ TEST(FloatingPoint, StartUpSettlesEveryStartingState) {
         const unsigned short control = x87_control_word();
         const unsigned short status = x87_status_word();
         const unsigned int sse_now = sse_control();
-        EXPECT_EQ(control, 0x037F) << c.what;
+        EXPECT_EQ(control, 0x027F) << c.what;
         EXPECT_EQ(status & 0x3F, 0) << c.what;
         EXPECT_EQ(sse_now, 0x1F80u) << c.what;
     }
-    // 64-bit precision: an extended quotient keeps the bits a double loses.
+    // 53-bit precision: an x87 quotient is rounded as a double's.
     volatile long double one = 1.0L;
     volatile long double three = 3.0L;
-    EXPECT_NE(one / three, static_cast<long double>(1.0 / 3.0));
+    EXPECT_EQ(one / three, static_cast<long double>(1.0 / 3.0));
 }
 
 __attribute__((noinline)) std::size_t capture_from_inner(void** frames) {
