@@ -231,6 +231,46 @@ TEST(CheckedMath, ExtendedProductAtTheEdgesOfTheDoubleRange) {
 }
 #endif
 
+TEST(CheckedMath, ExtendedRoundsOnceToSingle) {
+    // value = significand * 2^exponent; the expected singles follow from the
+    // IEEE rules: ties to even, subnormals by steps of 2^-149, 2^128 and up
+    // after rounding infinite.
+    const std::uint64_t top = 1ull << 63;
+    const std::uint64_t largest_24 = (1ull << 24) - 1;
+    struct Case {
+        const char* label;
+        std::uint64_t significand;
+        int exponent;
+        std::uint32_t expected;  // of the positive value
+    };
+    const Case cases[] = {
+        {"2^-150, a tie between 0 and 2^-149: 0", top, -213, 0x00000000},
+        {"just above 2^-150: 2^-149", top + 1, -213, 0x00000001},
+        {"1.5 * 2^-150: 2^-149", 3ull << 62, -213, 0x00000001},
+        {"2^-151: 0", top, -214, 0x00000000},
+        {"2.5 * 2^-149, a subnormal tie: down to even 2 * 2^-149", 5ull << 61, -211, 0x00000002},
+        {"largest subnormal + half a step, a tie: up to the smallest normal", largest_24 << 40, -190, 0x00800000},
+        {"FLT_MAX exactly", largest_24 << 40, 64, 0x7F7FFFFF},
+        {"FLT_MAX + half an ulp, a tie: up to 2^128, infinite", ((1ull << 25) - 1) << 39, 64, 0x7F800000},
+        {"just below that tie: FLT_MAX", (((1ull << 25) - 1) << 39) - 1, 64, 0x7F7FFFFF},
+        {"1 + 2^-24, a tie: down to even 1", ((1ull << 24) + 1) << 39, -63, 0x3F800000},
+        {"1 + 3 * 2^-24, a tie: up to even 1 + 2^-22", ((1ull << 24) + 3) << 39, -63, 0x3F800002},
+        {"1 + 2^-24 + 2^-63, just above the tie: 1 + 2^-23", (((1ull << 24) + 1) << 39) + 1, -63, 0x3F800001},
+        {"2^200: infinite", top, 137, 0x7F800000},
+        {"2^-400: 0", top, -463, 0x00000000},
+    };
+    for (const Case& c : cases) {
+        for (const bool negative : {false, true}) {
+            const Extended value{c.significand, c.exponent, negative, false};
+            const std::uint32_t expected = c.expected | (negative ? 0x80000000u : 0u);
+            EXPECT_EQ(bits(round_to_single(value)), expected) << c.label << (negative ? ", negative" : "");
+        }
+    }
+    EXPECT_EQ(bits(round_to_single(Extended{0, 0, true, false})), 0x80000000u);
+    EXPECT_EQ(bits(round_to_single(Extended{0, 0, false, true})), 0x7F800000u);
+    EXPECT_EQ(bits(round_to_single(Extended{0, 0, true, true})), 0xFF800000u);
+}
+
 TEST(CheckedMath, ExtendedProductWithZerosAndInfinities) {
     const double inf = std::numeric_limits<double>::infinity();
     const float single_inf = std::numeric_limits<float>::infinity();
