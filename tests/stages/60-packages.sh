@@ -20,9 +20,10 @@
 # the packed hairpin.exe on a transcript. Without the toolchain that part is
 # skipped, and says so.
 #
-# Run time on 2 cores, from a fresh clone: about 25 s for the Debian part
-# (mostly the build) and 30 s for the Windows part (the cross build and, the
-# first time, a new Wine prefix); a few seconds when the builds are current.
+# Run time on 2 cores busy with other builds (load average about 7), from
+# nothing, with hairpin-sweep in every package: about 10 minutes, 2.5 for each
+# of the four parts (native .deb with the install, arm64, armhf, Windows zip),
+# mostly the builds; a minute or two when the builds are current.
 set -uo pipefail
 cd "$(dirname "$0")/../.."
 root=$(pwd)
