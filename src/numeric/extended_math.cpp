@@ -329,7 +329,7 @@ Wide<N> atan_approximation(double argument) {
 }
 
 // The error bound of both approximations, in units of the last place of
-// their N-word significand: 2^8 (a relative error below 2^(8 - 64N)). The
+// their N-word significand: 2^8 (a relative error below 2^(9 - 64N)). The
 // tally of the truncations, each below one unit relatively, comes to about
 // 30 units at the worst cancellation (ln(1 + k/128) against 2 atanh s for
 // k = +-1, then e ln 2 against ln m for e = +-1); the tests measure the
@@ -386,8 +386,10 @@ ExtendedAttempt atan_attempt(double argument) {
     return attempt_from(atan_approximation<N>(argument));
 }
 
-// 2 words nearly always decide; the odds that 4 are needed are about 2^-54,
-// that 6 are needed about 2^-182. Beyond that the 6-word rounding stands.
+// 2 words nearly always decide: the odds that 4 are needed (the 64 bits
+// below the top word within 2^8 of half their range) are about 2^-55, that 6
+// are needed about 2^-183. Beyond that the 6-word rounding stands; no log or
+// atan of a double is known to come that close to a midpoint.
 template <typename Attempt>
 Extended first_decided(Attempt attempt, double argument) {
     ExtendedAttempt result = attempt.template operator()<2>(argument);

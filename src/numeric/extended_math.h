@@ -17,7 +17,8 @@
 // The log and the atan are computed with words of 64 bits: the argument is
 // reduced by a table (ln(1 + k/128), atan(k/128)), the rest goes through the
 // series of atanh or atan, all in a binary floating point of 2 words (128
-// bits). Its result is within 2^-120 of the true value, relatively; where
+// bits). Its result is within 2^-119 of the true value, relatively (2^8
+// units in the last of its 128 bits); where
 // that is not enough to tell on which side of a rounding midpoint the true
 // value lies, the computation runs again with 4 and then 6 words. The result
 // is therefore the true value rounded to nearest, ties to even (log and atan

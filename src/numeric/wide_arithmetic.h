@@ -130,9 +130,10 @@ constexpr SmallQuotient divide_small_quotient(U128 numerator, U128 denominator) 
 }
 
 // floor(e * log10(2)), exact for -1650 <= e <= 1650: 78913 / 2^18 exceeds
-// log10(2) by less than 1.2e-7, too little to reach the next integer before
-// |e| passes 1650 (checked against exact integer comparisons by a test).
-// Every binary exponent of a single or a double is well inside that range.
+// log10(2) by about 3.0e-6, and within that range e * log10(2) never lies
+// so close to an integer that the difference crosses it (checked against
+// exact integer comparisons of 10^k and 2^e by a test). Every binary
+// exponent of a single or a double is well inside the range.
 constexpr int log10_pow2(int e) { return (e * 78913) >> 18; }
 
 }  // namespace hairpin
