@@ -17,7 +17,16 @@
 # (Debian packages g++-<triple> and qemu-user.) The target's C library and
 # run-time live in /usr/<triple>, which is both the root of every library
 # search and the loader prefix qemu is given (-L), so CTest, the test
-# discovery and the end-to-end runner start the programs as on the target.
+# discovery and the end-to-end runner start the programs as on the target:
+#
+#   qemu-<name> -L /usr/<triple> -E LD_LIBRARY_PATH=/lib <program>
+#
+# LD_LIBRARY_PATH=/lib (below the prefix: /usr/<triple>/lib) keeps the
+# target's loader away from the build machine's /etc/ld.so.cache: where that
+# names libraries of the target's kind (the i386 C library in /lib32 of an
+# amd64 machine with libc6-i386), the loader from the cross root would
+# otherwise load them, and a loader and C library from two builds do not go
+# together (the i386 program hung in pthread_create).
 # The .deb that cpack makes is for that architecture, and its dependencies
 # come from the shlibs files of Debian's cross library packages
 # (libc6-<arch>-cross names libc6:<arch>).
@@ -69,7 +78,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
   find_program(HAIRPIN_QEMU_${hairpin_qemu} qemu-${hairpin_qemu})
   if(HAIRPIN_QEMU_${hairpin_qemu})
-    set(CMAKE_CROSSCOMPILING_EMULATOR "${HAIRPIN_QEMU_${hairpin_qemu}};-L;${HAIRPIN_CROSS_ROOT}")
+    set(CMAKE_CROSSCOMPILING_EMULATOR
+        "${HAIRPIN_QEMU_${hairpin_qemu}};-L;${HAIRPIN_CROSS_ROOT};-E;LD_LIBRARY_PATH=/lib")
   endif()
 endif()
 

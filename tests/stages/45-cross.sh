@@ -116,7 +116,8 @@ runner=$PWD/$native/tests/e2e_tests
 for arch in "${runnable[@]}"; do
   read -r _ triple qemu <<<"$(grep "^$arch " <<<"$table")"
   build=build-x-$arch
-  launcher="qemu-$qemu -L /usr/$triple"
+  # As cmake/debian-cross.cmake runs them; it says why LD_LIBRARY_PATH.
+  launcher="qemu-$qemu -L /usr/$triple -E LD_LIBRARY_PATH=/lib"
   arch_started=$SECONDS
   cpu_now
   arch_cpu=$cpu
