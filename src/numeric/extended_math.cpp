@@ -42,25 +42,7 @@ Wide<N> from_table(const TableEntry& entry) {
     return result;
 }
 
-// Shifts the words left until the top bit is set, lowering `top` to match.
-template <int N>
-void normalize(Wide<N>& value) {
-    int words = 0;
-    while (words < N && value.w[N - 1 - words] == 0) ++words;
-    if (words == N) return;  // zero
-    if (words != 0) {
-        for (int index = N - 1; index >= 0; --index) value.w[index] = index >= words ? value.w[index - words] : 0;
-        value.top -= 64 * words;
-    }
-    const int bits = 64 - bit_length(value.w[N - 1]);
-    if (bits != 0) {
-        for (int index = N - 1; index > 0; --index) value.w[index] = (value.w[index] << bits) | (value.w[index - 1] >> (64 - bits));
-        value.w[0] <<= bits;
-        value.top -= bits;
-    }
-}
-
-// magnitude * 2^exponent for a non-zero 64-bit magnitude, exactly.
+// magnitude * 2^exponent, exactly (0 for a zero magnitude).
 template <int N>
 Wide<N> from_integer(u64 magnitude, int exponent, bool negative = false) {
     Wide<N> result;
