@@ -10,11 +10,17 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 cmake -S . -B build-b -G Ninja -DHAIRPIN_EXHAUSTIVE=ON -DHAIRPIN_WERROR=ON -DHAIRPIN_TESTS=ON
-cmake --build build-b --parallel 2 --target format_real_exhaustive conversion_oracle_tests extended_math_exhaustive
+cmake --build build-b --parallel 2 --target format_real_exhaustive conversion_oracle_tests
 if [ "${HAIRPIN_EXHAUSTIVE_SAMPLE:-0}" = 1 ]; then
   build-b/tests/format_real_exhaustive --sample --threads 2
 else
   build-b/tests/format_real_exhaustive --all --threads 2
 fi
 HAIRPIN_ORACLE_SCALE=10 build-b/tests/conversion_oracle_tests --gtest_brief=1
-build-b/tests/extended_math_exhaustive --count 10000000 --threads 2
+# Configured only where MPFR is found (tests/numeric.cmake).
+if grep -q '^build tests/extended_math_exhaustive[ :]' build-b/build.ninja; then
+  cmake --build build-b --parallel 2 --target extended_math_exhaustive
+  build-b/tests/extended_math_exhaustive --count 10000000 --threads 2
+else
+  echo "extended maths against MPFR skipped: MPFR not found (Debian: libmpfr-dev)"
+fi
