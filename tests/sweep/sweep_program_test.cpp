@@ -138,6 +138,27 @@ TEST(SweepProgram, UsageErrors) {
     }
 }
 
+TEST(SweepProgram, HelpAndVersion) {
+    const Outcome version = sweep({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "hairpin-sweep " HAIRPIN_PROJECT_VERSION "\n") << "the project's version";
+    EXPECT_EQ(version.err, "");
+    const Outcome help = sweep({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.err, "");
+    for (const char* option : {"--frequency MHZ", "--line OHMS", "--wire D", "--spacing S", "--velocity-factor VF",
+                               "--model stub|inductor", "--limit SWR", "--csv PATH", "--json PATH", "--svg PATH",
+                               "--s1p PATH", "--version", "FILE"}) {
+        EXPECT_NE(help.out.find(option), std::string::npos) << "--help does not name " << option;
+    }
+}
+
+TEST(SweepProgram, StandardInputIsNamedInErrors) {
+    const Outcome run = sweep({"-", "--frequency", "14.2"}, fixtures, fixtures + "/bad_count.s1p");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "hairpin-sweep: (standard input):8: expected 3 numbers, found 2\n");
+}
+
 TEST(SweepProgram, DataErrors) {
     struct Row {
         const char* label;
