@@ -1,6 +1,5 @@
 #include "sweep/csv_writer.h"
 
-#include <string>
 
 #include "sweep/number_text.h"
 
@@ -8,15 +7,15 @@ namespace hairpin::sweep {
 
 void write_csv(std::ostream& out, const std::vector<CurvePoint>& curves) {
     out << "frequency_hz,r_ohm,x_ohm,swr_antenna,swr_hairpin,swr_trimmed\n";
-    std::string row;
+    char row[6 * 33];
     for (const CurvePoint& p : curves) {
-        row.clear();
+        char* end = row;
         for (const double value : {p.frequency_hz, p.r_ohm, p.x_ohm, p.swr_antenna, p.swr_hairpin, p.swr_trimmed}) {
-            if (!row.empty()) row += ',';
-            row += shortest(value);
+            end = write_shortest(end, value);
+            *end++ = ',';
         }
-        row += '\n';
-        out << row;
+        end[-1] = '\n';
+        out.write(row, end - row);
     }
 }
 

@@ -21,7 +21,17 @@ std::string shortest_of(Real value) {
 
 }  // namespace
 
-std::string shortest(double value) { return shortest_of(value); }
+std::string shortest(double value) {
+    char buffer[32];
+    return {buffer, write_shortest(buffer, value)};
+}
+
+char* write_shortest(char* first, double value) {
+    const double magnitude = std::abs(value);
+    const bool plain = magnitude == 0 || (magnitude >= 1e-5 && magnitude < 1e15);
+    return plain ? std::to_chars(first, first + 32, value, std::chars_format::fixed).ptr
+                 : std::to_chars(first, first + 32, value).ptr;
+}
 std::string shortest(float value) { return shortest_of(value); }
 
 std::string fixed(double value, int decimals) {

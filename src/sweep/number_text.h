@@ -22,6 +22,9 @@
 namespace hairpin::sweep {
 
 std::string shortest(double value);
+// The same characters written at `first` (room for 32 is always enough);
+// returns the end.
+char* write_shortest(char* first, double value);
 std::string shortest(float value);
 std::string fixed(double value, int decimals);
 
