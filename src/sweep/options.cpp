@@ -134,6 +134,17 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv, std::str
             if (!(o.limit > 1.0)) throw UsageError("--limit must be above 1");
         }
         if (o.csv == "-" && o.json == "-") throw UsageError("only one of --csv and --json can be - (standard output)");
+        const std::pair<const char*, const std::string*> outputs[] = {
+            {"--csv", &o.csv}, {"--json", &o.json}, {"--svg", &o.svg}, {"--s1p", &o.s1p}};
+        for (std::size_t i = 0; i < 4; ++i) {
+            for (std::size_t j = i + 1; j < 4; ++j) {
+                const std::string& path = *outputs[i].second;
+                if (!path.empty() && path != "-" && path == *outputs[j].second) {
+                    throw UsageError(std::string(outputs[i].first) + " and " + outputs[j].first + " name the same file '" +
+                                     path + "'");
+                }
+            }
+        }
         if (o.svg == "-") throw UsageError("--svg needs a file name");
         if (o.s1p == "-") throw UsageError("--s1p needs a file name");
     } catch (const UsageError& e) {

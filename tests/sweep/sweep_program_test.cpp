@@ -127,6 +127,8 @@ TEST(SweepProgram, UsageErrors) {
         {"limit not above 1", {f, "--frequency", "14.2", "--limit", "1"}, "hairpin-sweep: --limit must be above 1\n"},
         {"two outputs on standard output", {f, "--frequency", "14.2", "--csv", "-", "--json", "-"},
          "hairpin-sweep: only one of --csv and --json can be - (standard output)\n"},
+        {"two outputs to one file", {f, "--frequency", "14.2", "--csv", "out", "--svg", "out"},
+         "hairpin-sweep: --csv and --svg name the same file 'out'\n"},
         {"line not above 0", {f, "--frequency", "14.2", "--line", "-50"}, "hairpin-sweep: --line must be above 0 ohms\n"},
     };
     for (const Row& row : rows) {
