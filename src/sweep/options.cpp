@@ -51,6 +51,9 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv, std::str
     CLI::App app{"Designs a hairpin match from a measured feed-point impedance sweep, and shows the SWR\n"
                  "across the band.",
                  "hairpin-sweep"};
+    // Options are written "--name" everywhere; a path such as /tmp/sweep.s1p
+    // stays a path on Windows too.
+    app.allow_windows_style_options(false);
     app.set_version_flag("--version", "hairpin-sweep " + std::string(version), "Print the version and exit");
     app.footer(
         "FILE is read by its content: Touchstone 1.x or 2.0 one-port (S, Z or Y data), or CSV with a\n"
