@@ -13,9 +13,9 @@
 # events). The long checks (exhaustive sample, conversion oracle,
 # hostile input) stay with stages 10, 20 and 30.
 #
-# Run time on 2 busy cores, from nothing: about 10 minutes (a minute a
-# build); seconds when the builds are current. HAIRPIN_MATRIX="gcc-release
-# clang-debug ..." runs a subset.
+# Run time on 2 cores shared with other builds (load average about 6.5):
+# 13 minutes, each build 45 to 115 s and its tests 3 to 8 s. HAIRPIN_MATRIX=
+# "gcc-release clang-debug ..." runs a subset.
 set -uo pipefail
 cd "$(dirname "$0")/../.."
 

@@ -23,7 +23,7 @@
 # Run time on 2 cores busy with other builds (load average about 7), from
 # nothing, with hairpin-sweep in every package: about 10 minutes, 2.5 for each
 # of the four parts (native .deb with the install, arm64, armhf, Windows zip),
-# mostly the builds; a minute or two when the builds are current.
+# mostly the builds.
 set -uo pipefail
 cd "$(dirname "$0")/../.."
 root=$(pwd)
