@@ -35,18 +35,6 @@ constexpr std::array<u64, 20> powers_of_ten = [] {
     return table;
 }();
 
-// a * m as three words: high (two words) and low, for a below 2^128 and m
-// below 2^64.
-struct ThreeWords {
-    U128 upper;  // the product >> 64
-    u64 low;
-};
-ThreeWords multiply_128x64(U128 a, u64 m) {
-    const U128 low_product = multiply_64x64(a.low, m);
-    const U128 high_product = multiply_64x64(a.high, m);
-    return {add(high_product, U128{0, low_product.high}), low_product.low};
-}
-
 // Bit length of a * m without overflow (a below 2^128, m below 2^64).
 int product_bit_length(U128 a, u64 m) {
     const ThreeWords product = multiply_128x64(a, m);

@@ -110,16 +110,53 @@ constexpr U128 shift_right_round_half_even(U128 value, int drop) {
     return kept;
 }
 
+// a * m for a below 2^128 and m below 2^64: three words, the top two as
+// `upper` (the product >> 64).
+struct ThreeWords {
+    U128 upper;
+    std::uint64_t low;
+};
+constexpr ThreeWords multiply_128x64(U128 a, std::uint64_t m) {
+    const U128 low_product = multiply_64x64(a.low, m);
+    const U128 high_product = multiply_64x64(a.high, m);
+    return {add(high_product, U128{0, low_product.high}), low_product.low};
+}
+
 // numerator / denominator for a quotient below 2^64 and a non-zero
-// denominator, by binary long division over the quotient's bits.
+// denominator. A quotient below 2^50 is estimated from the two values as
+// doubles (each within 2^-51 of its value, so the estimate is off by one at
+// most) and corrected with the exact product; a larger one is found by
+// binary long division over its bits.
 struct SmallQuotient {
     std::uint64_t quotient;
     U128 remainder;
 };
 constexpr SmallQuotient divide_small_quotient(U128 numerator, U128 denominator) {
-    std::uint64_t quotient = 0;
     if (compare(numerator, denominator) < 0) return {0, numerator};
-    for (int bit = bit_length(numerator) - bit_length(denominator); bit >= 0; --bit) {
+    const int quotient_bits = bit_length(numerator) - bit_length(denominator) + 1;
+    if (quotient_bits <= 50) {
+        const auto as_double = [](U128 value) {
+            return static_cast<double>(value.high) * 0x1p64 + static_cast<double>(value.low);
+        };
+        std::uint64_t quotient = static_cast<std::uint64_t>(as_double(numerator) / as_double(denominator));
+        // An estimate one too high can take the product to 2^128 or more;
+        // its third word shows that.
+        ThreeWords product = multiply_128x64(denominator, quotient);
+        U128 product_value{product.upper.low, product.low};
+        if (product.upper.high != 0 || compare(product_value, numerator) > 0) {
+            --quotient;
+            product = multiply_128x64(denominator, quotient);
+            product_value = U128{product.upper.low, product.low};
+        }
+        U128 remainder = subtract(numerator, product_value);
+        if (compare(remainder, denominator) >= 0) {
+            ++quotient;
+            remainder = subtract(remainder, denominator);
+        }
+        return {quotient, remainder};
+    }
+    std::uint64_t quotient = 0;
+    for (int bit = quotient_bits - 1; bit >= 0; --bit) {
         const U128 step = shift_left(denominator, bit);  // never beyond the numerator's length
         if (compare(step, numerator) <= 0) {
             numerator = subtract(numerator, step);
