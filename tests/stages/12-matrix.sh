@@ -7,8 +7,9 @@
 #   flags from dpkg-buildflags, all hardening on (_FORTIFY_SOURCE, stack
 #   protector, relro, bindnow, format security; build-m-gcc-dpkg).
 #
-# Every build has -DHAIRPIN_WERROR=ON and builds only what those tests need
-# (hairpin, unit_tests, e2e_tests; no benchmarks), then runs unit_tests and
+# Every build has -DHAIRPIN_WERROR=ON and builds only the programs and what
+# those tests need (hairpin, hairpin-sweep where the build has it, unit_tests,
+# e2e_tests; no benchmarks), then runs unit_tests and
 # e2e_tests (the transcripts from a disk file, a pipe and a terminal, the
 # events). The long checks (exhaustive sample, conversion oracle,
 # hostile input) stay with stages 10, 20 and 30.
@@ -82,7 +83,13 @@ for build in $builds; do
     rm -f "$log"
     continue
   fi
-  if ! cmake --build "$directory" --parallel 2 --target hairpin unit_tests e2e_tests >"$log" 2>&1; then
+  # hairpin-sweep too, which goes into the same package, where this build
+  # has it (CLI11 and nlohmann/json found): it must build warning-free as well.
+  targets=(hairpin unit_tests e2e_tests)
+  if grep -q '^hairpin-sweep:' <<<"$(ninja -C "$directory" -t targets all 2>/dev/null)"; then
+    targets+=(hairpin-sweep)
+  fi
+  if ! cmake --build "$directory" --parallel 2 --target "${targets[@]}" >"$log" 2>&1; then
     grep -E 'error|warning' "$log" | head -n 40
     echo "FAILED: $build: build (every warning is an error)"
     summary+=("$build: build FAILED")
