@@ -191,16 +191,27 @@ void swr_chart(std::string& svg, const SweepResult& r, const std::vector<std::si
     // The legend, in the plot's upper left corner.
     const double lx = plot.left + 12;
     const double ly = plot.top + 12;
-    svg += "<rect x=\"" + n(lx) + "\" y=\"" + n(ly) + "\" width=\"196\" height=\"70\" rx=\"4\" fill=\"#ffffff\" "
+    svg += "<rect x=\"" + n(lx) + "\" y=\"" + n(ly) + "\" width=\"236\" height=\"84\" rx=\"4\" fill=\"#ffffff\" "
            "fill-opacity=\"0.92\" stroke=\"" + std::string(grid_colour) + "\"/>\n";
     const auto entry = [&](int row, const char* colour, std::string_view style, std::string_view label) {
         const double y = ly + 18 + row * 20;
         svg += line(lx + 10, y - 4, lx + 38, y - 4, "stroke=\"" + std::string(colour) + "\" " + std::string(style));
         svg += text(lx + 46, y, label, "font-size=\"12\" fill=\"" + std::string(text_colour) + "\"");
     };
-    entry(0, antenna_colour, "stroke-width=\"2\"", "antenna alone");
-    entry(1, hairpin_colour, "stroke-width=\"2.8\"", "with the hairpin");
-    entry(2, trimmed_colour, "stroke-width=\"2.2\" stroke-dasharray=\"7 4\"", "trimmed at F (estimate)");
+    // Each curve's band within the limit, as its width.
+    const auto label = [&](std::string_view name, const CurveSummary& s) {
+        std::string text(name);
+        if (s.at_limit.found) {
+            text += " \xc2\xb7 " + fixed(s.at_limit.width_hz() / 1e3, 0) + " kHz";
+            if (s.at_limit.open_low || s.at_limit.open_high) text += "+";
+        }
+        return text;
+    };
+    entry(0, antenna_colour, "stroke-width=\"2\"", label("antenna alone", r.antenna));
+    entry(1, hairpin_colour, "stroke-width=\"2.8\"", label("with the hairpin", r.matched));
+    entry(2, trimmed_colour, "stroke-width=\"2.2\" stroke-dasharray=\"7 4\"", label("trimmed at F (estimate)", r.trimmed));
+    svg += text(lx + 46, ly + 76, "kHz: the band where SWR \xe2\x89\xa4 " + shortest(r.limit),
+                "font-size=\"10\" fill=\"" + std::string(axis_colour) + "\"");
 }
 
 void smith_chart(std::string& svg, const SweepResult& r, const std::vector<std::size_t>& drawn) {

@@ -1,6 +1,7 @@
 // One SVG picture of a run: on the left the SWR against frequency (the
 // antenna alone, with the hairpin, and trimmed as an estimate), with lines at
-// SWR 1.5 and at the limit, F marked, MHz ticks and a legend; on the right a
+// SWR 1.5 and at the limit, F marked, MHz ticks and a legend that gives each
+// curve's band width within the limit; on the right a
 // Smith chart normalised to the line with the bare and the matched traces
 // and F marked on both. Every number is written by std::to_chars, so the
 // same run gives the same bytes on every system.
