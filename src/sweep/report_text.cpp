@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <vector>
 
 #include "numeric/format_real.h"
 #include "sweep/number_text.h"
@@ -130,21 +129,18 @@ void write_report(std::ostream& out, const SweepResult& r) {
     if (marked) out << "* around the lowest SWR: the SWR at " << mhz_text(r.hairpin.design_hz) << " MHz is above the bound\n";
     out << '\n';
 
-    // The points.
+    // The points, in columns as wide as their widest entry: one pass to
+    // measure, one to print, nothing held for a million points.
     const std::array<std::string, 6> head{"MHz", "R ohm", "X ohm", "SWR antenna", "SWR hairpin", "SWR trimmed"};
-    std::vector<std::array<std::string, 6>> lines;
-    lines.reserve(curves.size());
+    const auto cells = [](const CurvePoint& p) {
+        return std::array<std::string, 6>{fixed(p.frequency_hz / 1e6, 6), fixed(p.r_ohm, 3),     fixed(p.x_ohm, 3),
+                                          swr_text(p.swr_antenna),         swr_text(p.swr_hairpin), swr_text(p.swr_trimmed)};
+    };
     std::array<std::size_t, 6> w{};
     for (std::size_t c = 0; c < 6; ++c) w[c] = head[c].size();
     for (const CurvePoint& p : curves) {
-        std::array<std::string, 6> line{fixed(p.frequency_hz / 1e6, 6), fixed(p.r_ohm, 3),     fixed(p.x_ohm, 3),
-                                        swr_text(p.swr_antenna),         swr_text(p.swr_hairpin), swr_text(p.swr_trimmed)};
+        const auto line = cells(p);
         for (std::size_t c = 0; c < 6; ++c) w[c] = std::max(w[c], line[c].size());
-        lines.push_back(std::move(line));
-        if (lines.size() == 4096) {
-            // Wide enough for what came first; the rest is streamed.
-            break;
-        }
     }
     const auto print = [&](const std::array<std::string, 6>& line) {
         std::string text;
@@ -152,12 +148,7 @@ void write_report(std::ostream& out, const SweepResult& r) {
         out << text << '\n';
     };
     print(head);
-    for (const auto& line : lines) print(line);
-    for (std::size_t i = lines.size(); i < curves.size(); ++i) {
-        const CurvePoint& p = curves[i];
-        print({fixed(p.frequency_hz / 1e6, 6), fixed(p.r_ohm, 3), fixed(p.x_ohm, 3), swr_text(p.swr_antenna),
-               swr_text(p.swr_hairpin), swr_text(p.swr_trimmed)});
-    }
+    for (const CurvePoint& p : curves) print(cells(p));
 }
 
 }  // namespace hairpin::sweep
