@@ -7,7 +7,6 @@
 namespace hairpin {
 namespace {
 
-constexpr std::uint16_t end_of_file = message::end_of_file;
 constexpr std::uint16_t syntax_error = message::syntax_error;
 constexpr std::uint16_t conversion_error = message::conversion_error;
 
