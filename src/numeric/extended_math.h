@@ -18,11 +18,12 @@
 // reduced by a table (ln(1 + k/128), atan(k/128)), the rest goes through the
 // series of atanh or atan, all in a binary floating point of 2 words (128
 // bits). Its result is within 2^-119 of the true value, relatively (2^8
-// units in the last of its 128 bits); where
-// that is not enough to tell on which side of a rounding midpoint the true
-// value lies, the computation runs again with 4 and then 6 words. The result
-// is therefore the true value rounded to nearest, ties to even (log and atan
-// of a double other than 0 and 1 are irrational: they never are a tie).
+// units in the last of its 128 bits); where that is not enough to tell on
+// which side of a rounding midpoint the true value lies, the computation runs
+// again with 4 and then 6 words (no double is known to need more). The
+// result is the true value rounded to nearest, ties to even: the log of a
+// double other than 1 and the atan of one other than 0 are irrational, so
+// never a tie.
 // log takes positive arguments, subnormal ones too, and +inf; atan takes every
 // argument but NaN. Their callers check the domain (see checked_math.h).
 #pragma once
