@@ -120,6 +120,8 @@ TEST(SweepProgram, UsageErrors) {
         {"velocity factor above 1", {f, "--frequency", "14.2", "--wire", "2mm", "--spacing", "2cm",
                                      "--velocity-factor", "1.1"},
          "hairpin-sweep: --velocity-factor must be above 0 and at most 1\n"},
+        {"velocity factor without the loop", {f, "--frequency", "14.2", "--velocity-factor", "0.9"},
+         "hairpin-sweep: --velocity-factor needs --wire and --spacing\n"},
         {"stub without its line", {f, "--frequency", "14.2", "--model", "stub"},
          "hairpin-sweep: --model stub needs --wire and --spacing\n"},
         {"unknown model", {f, "--frequency", "14.2", "--model", "coil"},
