@@ -15,8 +15,14 @@ std::string temporary_name(const std::string& path, std::mt19937_64& random) {
     std::string tag;
     std::uint64_t bits = random();
     for (int i = 0; i < 8; ++i, bits >>= 4) tag += hex[bits & 15];
-    std::filesystem::path name = target.parent_path() / ("." + target.filename().string() + "." + tag + ".tmp");
-    return name.string();
+    // Appended piece by piece: GCC 12 at -O3 warns (-Wrestrict, wrongly) on
+    // a literal + std::string chain.
+    std::string file = ".";
+    file += target.filename().string();
+    file += '.';
+    file += tag;
+    file += ".tmp";
+    return (target.parent_path() / file).string();
 }
 
 }  // namespace

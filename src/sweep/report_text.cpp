@@ -20,8 +20,8 @@ std::string dialogue_line(std::string_view text, float value) {
 
 std::string trim_sentence(double trim_ohm) {
     if (trim_ohm == 0.0) return "Xa is as required: leave the element as it is";
-    std::string amount = fixed(trim_ohm, 2);
-    if (trim_ohm > 0.0) amount.insert(0, "+");
+    std::string amount = trim_ohm > 0.0 ? "+" : "";
+    amount += fixed(trim_ohm, 2);
     return "Xa must change by " + amount + " ohms: " + (trim_ohm > 0.0 ? "lengthen" : "shorten") + " the element";
 }
 

@@ -71,7 +71,10 @@ Outcome run_shell(const std::string& command, const fs::path& directory, const s
 Outcome sweep(const std::vector<std::string>& arguments, const fs::path& directory = fixtures,
           const std::string& input_file = "") {
     std::string command = quote(program);
-    for (const auto& a : arguments) command += " " + quote(a);
+    for (const auto& a : arguments) {
+        command += ' ';
+        command += quote(a);
+    }
     return run_shell(command, directory, input_file);
 }
 
