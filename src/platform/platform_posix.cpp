@@ -31,7 +31,6 @@
 #include <unwind.h>
 
 #include <cerrno>
-#include <cfenv>
 #include <cstring>
 #include <string>
 
@@ -146,16 +145,6 @@ const char* base_name(const char* path) {
     return slash != nullptr ? slash + 1 : path;
 }
 
-// The x87 unit of x86 processors, which nothing in the program computes with
-// (SSE does the double and single arithmetic, 64-bit integers the extended
-// maths): its control word is set all the same, so that a library routine
-// that does use it rounds to double. Other processors have none.
-#if defined(__i386__) || defined(__x86_64__)
-void set_x87_control_word(unsigned short control) { asm volatile("fnclex\n\tfldcw %0" : : "m"(control)); }
-#else
-void set_x87_control_word(unsigned short) {}
-#endif
-
 }  // namespace
 
 InputKind standard_input_kind() {
@@ -222,15 +211,6 @@ void end_process(std::uint32_t status) { _exit(static_cast<int>(status & 0xFF));
 
 void park_thread() {
     for (;;) pause();
-}
-
-void set_floating_point_environment() {
-    // The default environment: round to nearest, all exceptions masked, no
-    // flush to zero; then the x87 (where there is one) at 53-bit precision,
-    // round to nearest, all six masked: 0x027F.
-    std::fesetenv(FE_DFL_ENV);
-    set_x87_control_word(0x027F);
-    std::feclearexcept(FE_ALL_EXCEPT);
 }
 
 void start_event_handling(ConsoleEventHandler on_event, ProcessorExceptionHandler on_exception) {

@@ -269,10 +269,6 @@ std::size_t walk_faulting_thread(void** frames, std::size_t capacity) {
     return count;
 }
 
-void set_x87_control_word(unsigned short control) { asm volatile("fldcw %0" : : "m"(control)); }
-
-void set_sse_control(unsigned int control) { asm volatile("ldmxcsr %0" : : "m"(control)); }
-
 }  // namespace
 
 InputKind standard_input_kind() {
@@ -362,19 +358,6 @@ void end_process(std::uint32_t status) { ExitProcess(status); }
 
 void park_thread() {
     for (;;) Sleep(INFINITE);
-}
-
-void set_floating_point_environment() {
-    // SSE, which does the double arithmetic: round to nearest, all six
-    // exceptions masked, no flush to zero, no denormals-are-zero, flags clear.
-    set_sse_control(0x1F80);
-    // x87, which nothing in the program computes with (the extended
-    // logarithm and arctangent are integer arithmetic): all six masked,
-    // round to nearest, 53-bit precision, 0x027F, as on POSIX. The system
-    // starts threads so and MinGW's start-up may or may not have changed
-    // that, so it is set here rather than trusted.
-    asm volatile("fnclex");
-    set_x87_control_word(0x027F);
 }
 
 void start_event_handling(ConsoleEventHandler on_event, ProcessorExceptionHandler on_exception) {
