@@ -7,15 +7,15 @@
 
    Built a second time with FLOOR_WITH_START_UP, it also does what every run
    of hairpin must do before its first line whatever its code: set the
-   floating-point environment with the C library's maths routines (linked
-   as the program links them) and start a thread that waits for
+   floating-point environment as the program sets it (the control registers
+   loaded directly on x86, the C library's environment elsewhere) and start
+   a thread that waits for
    the console's interrupt, break and close signals. That is the floor of the
    program's design rather than of any process. */
 #include <string.h>
 #include <unistd.h>
 
 #ifdef FLOOR_WITH_START_UP
-#include <fenv.h>
 #include <pthread.h>
 #include <signal.h>
 
@@ -25,10 +25,25 @@ static void* wait_for_console_events(void* signals) {
     return NULL;
 }
 
+#if defined(__i386__) || defined(__x86_64__)
+static void set_floating_point_environment(void) {
+    const unsigned int sse_control = 0x1F80;
+    const unsigned short x87_control = 0x027F;
+    __asm__ volatile("ldmxcsr %0" : : "m"(sse_control));
+    __asm__ volatile("fnclex\n\tfldcw %0" : : "m"(x87_control));
+}
+#else
+#include <fenv.h>
+static void set_floating_point_environment(void) {
+    fesetenv(FE_DFL_ENV);
+    feclearexcept(FE_ALL_EXCEPT);
+}
+#endif
+
 static void start_up(void) {
     static sigset_t signals;
     pthread_t waiter;
-    fesetenv(FE_DFL_ENV);
+    set_floating_point_environment();
     sigemptyset(&signals);
     sigaddset(&signals, SIGINT);
     sigaddset(&signals, SIGQUIT);
