@@ -15,7 +15,11 @@
 #     one (--stride 2999: every 2999th pattern, a 31st of the short binary
 #     fractions, every edge; about 1.8 million values), since the emulated
 #     processor is some 20 times slower;
-#   - the conversion oracle tests, in two shards side by side.
+#   - the conversion oracle tests, in two shards side by side;
+#   - the digest of the extended log and atan, their rounding and the
+#     rendering over a fixed sequence of arguments (extended_math_digest,
+#     200 000 of them), which must equal the native build's: those results
+#     are checked against MPFR natively, so equal digests mean the same bits.
 #
 # An architecture whose build fails is reported and the others still run.
 # Exit status: 1 when anything failed; 77 (skipped) when a cross compiler,
@@ -107,11 +111,17 @@ if [ ! -f "$native/build.ninja" ]; then
     exit 1
   }
 fi
-cmake --build "$native" --target e2e_tests --parallel 2 >/dev/null || {
+cmake --build "$native" --target e2e_tests extended_math_digest --parallel 2 >/dev/null || {
   echo "FAILED: build of the native runner in $native"
   exit 1
 }
 runner=$PWD/$native/tests/e2e_tests
+digest_count=200000
+native_digest=$("$native/tests/extended_math_digest" --count "$digest_count") || {
+  echo "FAILED: the native extended_math_digest"
+  exit 1
+}
+echo "native: $native_digest"
 
 for arch in "${runnable[@]}"; do
   read -r _ triple qemu <<<"$(grep "^$arch " <<<"$table")"
@@ -131,6 +141,7 @@ for arch in "${runnable[@]}"; do
     continue
   fi
   if ! cmake --build "$build" --parallel 2 --target hairpin unit_tests conversion_oracle_tests format_real_exhaustive \
+      extended_math_digest \
       >"$work/build.log" 2>&1; then
     grep -E 'error|Error|undefined reference' "$work/build.log" | head -30
     fail "$arch: build"
@@ -171,6 +182,16 @@ for arch in "${runnable[@]}"; do
   done
   cat "$work/oracle0.log" "$work/oracle1.log" >"$work/oracle.log"
   gtest_result "$arch" "conversion oracle" "$work/oracle.log" "$status"
+
+  status=0
+  digest=$($launcher "$build/tests/extended_math_digest" --count "$digest_count" 2>&1) || status=$?
+  if [ "$status" -ne 0 ] || [ "$digest" != "$native_digest" ]; then
+    fail "$arch: extended maths digest (status $status): $digest, natively $native_digest"
+    results+=("extended maths digest: DIFFERS from the native one")
+  else
+    results+=("extended maths digest over $digest_count arguments: the native one")
+  fi
+  echo "${results[-1]}"
 
   verdict=passed
   [ "${#failures[@]}" -eq "$arch_failures" ] || verdict=FAILED
