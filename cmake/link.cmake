@@ -10,7 +10,7 @@
 #
 # With HAIRPIN_STATIC_CXX_RUNTIME:
 # - the C++ run-time and libgcc are linked in, so that the loader maps and
-#   relocates only the C library and libm. Loading libstdc++ (its thousands
+#   relocates only the C library. Loading libstdc++ (its thousands
 #   of symbol lookups) is otherwise most of the start-up: about 1.6 million of
 #   the 1.8 million instructions of a one-case session, and 0.75 MiB of its
 #   2.5 MiB peak resident size. It costs 103 KiB of file (88 KiB stripped).
@@ -18,11 +18,13 @@
 #   the call-stack listing; the copied run-time's are not, which keeps the
 #   dynamic symbol table at about 130 entries instead of 940.
 #
-# The C library and libm stay shared: the Debian package then depends on the
-# C library alone, with its ordinary version bound. The static libm archive
-# is not linked in: its routines call the C library's private symbols
-# (errno@GLIBC_PRIVATE), which would tie the package to one C library
-# release. What the program takes from libm comes from the shared library.
+# The C library stays shared: the Debian package then depends on it alone,
+# with its ordinary version bound. No maths library is loaded on x86: the
+# floating-point start-up loads the control registers itself and the square
+# root is the processor's instruction (-fno-math-errno); other processors
+# take the start-up from the shared libm. A static libm archive is never
+# linked in: its routines call the C library's private symbols
+# (errno@GLIBC_PRIVATE), which would tie the package to one C library release.
 #
 # Never fully static: a static program has no dynamic symbol table for
 # dladdr, and the listing would lose every routine name.
