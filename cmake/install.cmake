@@ -4,83 +4,20 @@
 #   cpack --config <build>/CPackConfig.cmake  a .deb (native Linux build) or a
 #                                             .zip (Windows build)
 #
-# The .deb puts the program in /usr/bin and the manual page, compressed, in
-# /usr/share/man/man1; its dependencies come from dpkg-shlibdeps. The .zip
-# holds hairpin.exe and hairpin.txt, the manual page rendered to plain text
-# with CR LF line ends on the build host.
-#
-# This file also runs in script mode to render that text:
-#   cmake -DHAIRPIN_GROFF=<groff> -DHAIRPIN_MANUAL=<hairpin.1>
-#         -DHAIRPIN_TEXT=<hairpin.txt> -P cmake/install.cmake
-if(CMAKE_SCRIPT_MODE_FILE)
-  execute_process(
-    COMMAND "${HAIRPIN_GROFF}" -t -man -Tascii -ww -P-c -P-b -P-o -P-u "${HAIRPIN_MANUAL}"
-    OUTPUT_VARIABLE text
-    ERROR_VARIABLE warnings
-    RESULT_VARIABLE status)
-  if(NOT status EQUAL 0 OR NOT warnings STREQUAL "")
-    message(FATAL_ERROR "groff failed on ${HAIRPIN_MANUAL} (status ${status}):\n${warnings}")
-  endif()
-  string(REPLACE "\n" "\r\n" text "${text}")
-  file(WRITE "${HAIRPIN_TEXT}" "${text}")
-  return()
-endif()
-
-include(GNUInstallDirs)
+# The programs and their manual pages are installed by
+# hairpin_install_program (cmake/programs.cmake): in /usr/bin and, compressed,
+# /usr/share/man/man1 of the .deb, whose dependencies come from
+# dpkg-shlibdeps; side by side with their plain-text pages in the .zip.
 
 # The packages' maintainer. example.org is reserved for examples: the
 # address reaches nobody, and says so.
 set(HAIRPIN_MAINTAINER "The hairpin project <hairpin@example.org>")
 
-set(HAIRPIN_MANUAL_SOURCE "${PROJECT_SOURCE_DIR}/man/hairpin.1")
+hairpin_install_program(hairpin "${PROJECT_SOURCE_DIR}/man/hairpin.1")
 
-if(WIN32)
-  # A flat zip: the program and its manual side by side.
-  install(TARGETS hairpin
-    RUNTIME DESTINATION .
-    # The import library that ENABLE_EXPORTS makes is of no use to a user.
-    ARCHIVE DESTINATION lib COMPONENT hairpin_import_library EXCLUDE_FROM_ALL)
-
-  # Rendered on the build host: groff is a host program even when the
-  # compiler is a cross compiler.
-  find_program(HAIRPIN_GROFF groff NO_CMAKE_FIND_ROOT_PATH)
-  if(HAIRPIN_GROFF)
-    set(manual_text "${PROJECT_BINARY_DIR}/hairpin.txt")
-    add_custom_command(
-      OUTPUT "${manual_text}"
-      COMMAND "${CMAKE_COMMAND}" "-DHAIRPIN_GROFF=${HAIRPIN_GROFF}"
-              "-DHAIRPIN_MANUAL=${HAIRPIN_MANUAL_SOURCE}" "-DHAIRPIN_TEXT=${manual_text}"
-              -P "${CMAKE_CURRENT_LIST_FILE}"
-      DEPENDS "${HAIRPIN_MANUAL_SOURCE}" "${CMAKE_CURRENT_LIST_FILE}"
-      COMMENT "Rendering the manual page to hairpin.txt"
-      VERBATIM)
-    add_custom_target(hairpin_manual ALL DEPENDS "${manual_text}")
-    install(FILES "${manual_text}" DESTINATION .)
-  else()
-    message(WARNING "groff not found on the build host: the package will lack hairpin.txt")
-  endif()
-
-  # No DLL goes beside it: the program is linked fully statically
-  # (cmake/windows.cmake), so it needs only the DLLs of Windows itself.
-else()
-  install(TARGETS hairpin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-
-  # Debian's manual pages are compressed with gzip -9n; man reads either form.
-  find_program(HAIRPIN_GZIP gzip)
-  if(HAIRPIN_GZIP)
-    set(manual_page "${PROJECT_BINARY_DIR}/hairpin.1.gz")
-    add_custom_command(
-      OUTPUT "${manual_page}"
-      COMMAND "${HAIRPIN_GZIP}" -9 -n -c "${HAIRPIN_MANUAL_SOURCE}" > "${manual_page}"
-      DEPENDS "${HAIRPIN_MANUAL_SOURCE}"
-      COMMENT "Compressing the manual page"
-      VERBATIM)
-    add_custom_target(hairpin_manual ALL DEPENDS "${manual_page}")
-  else()
-    set(manual_page "${HAIRPIN_MANUAL_SOURCE}")
-  endif()
-  install(FILES "${manual_page}" DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-
+# On Windows no DLL goes beside the programs: they are linked fully
+# statically (cmake/windows.cmake), so they need only the DLLs of Windows.
+if(NOT WIN32)
   # The licence in Debian's machine-readable form, and the changelog that a
   # Debian package carries, generated from the version and release date of
   # the top-level CMakeLists.txt (its date in RFC 5322 form, which needs
@@ -107,18 +44,9 @@ else()
   list(GET months ${month_index} month_name)
   set(HAIRPIN_CHANGELOG_DATE "${weekday_name}, ${day} ${month_name} ${year_text} 00:00:00 +0000")
   configure_file("${PROJECT_SOURCE_DIR}/packaging/debian/changelog.in" "${PROJECT_BINARY_DIR}/changelog" @ONLY)
-  if(HAIRPIN_GZIP)
-    # The changelog of a package whose version has no Debian revision.
-    set(changelog "${PROJECT_BINARY_DIR}/changelog.gz")
-    add_custom_command(
-      OUTPUT "${changelog}"
-      COMMAND "${HAIRPIN_GZIP}" -9 -n -c "${PROJECT_BINARY_DIR}/changelog" > "${changelog}"
-      DEPENDS "${PROJECT_BINARY_DIR}/changelog"
-      COMMENT "Compressing the changelog"
-      VERBATIM)
-    add_custom_target(hairpin_changelog ALL DEPENDS "${changelog}")
-    install(FILES "${changelog}" DESTINATION ${CMAKE_INSTALL_DOCDIR})
-  endif()
+  # The changelog of a package whose version has no Debian revision.
+  hairpin_gzip(hairpin_changelog "${PROJECT_BINARY_DIR}/changelog" "${PROJECT_BINARY_DIR}/changelog.gz" changelog)
+  install(FILES "${changelog}" DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endif()
 
 # Packages.
