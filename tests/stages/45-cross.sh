@@ -26,8 +26,11 @@
 # qemu or the GoogleTest sources are missing, after running the
 # architectures that are there; 0 only when all of them ran and passed.
 #
-# Run time on the shared 2-core machine: see the figures at the end of the
-# output (each architecture's build and tests, and the total).
+# Run time on the shared 2-core machine, all six architectures built anew:
+# 765 s (843 s of processor time) under a load of 3 to 5 from other work,
+# 1302 s under a load of 6 to 7; per architecture about 75 s of processor
+# time to build and 55 to 75 s for the tests. The output ends with each
+# architecture's figures and the total.
 set -uo pipefail
 cd "$(dirname "$0")/../.."
 
