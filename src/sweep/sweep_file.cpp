@@ -165,8 +165,13 @@ std::string shortest(double value) {
 
 std::string quoted(std::string_view token) {
     constexpr std::size_t shown = 40;
-    if (token.size() > shown) return "'" + std::string(token.substr(0, shown)) + "...'";
-    return "'" + std::string(token) + "'";
+    // Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) on a
+    // literal + std::string chain.
+    std::string text = "'";
+    text.append(token.substr(0, std::min(token.size(), shown)));
+    if (token.size() > shown) text.append("...");
+    text.append("'");
+    return text;
 }
 
 // A decimal number (a leading '+' allowed), finite. An empty optional with

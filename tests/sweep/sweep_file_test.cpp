@@ -263,7 +263,9 @@ TEST(SweepFile, RejectsEachErrorWithItsLine) {
 TEST(SweepFile, LinesAcrossChunkBoundaries) {
     for (std::size_t pad = 65500; pad < 65540; pad += 3) {
         SCOPED_TRACE("comment of " + std::to_string(pad) + " characters");
-        std::string text = "!" + std::string(pad, 'c') + "\r\n# Hz S RI R 50\r\n";
+        std::string text = "!";
+        text.append(pad, 'c');
+        text.append("\r\n# Hz S RI R 50\r\n");
         const std::size_t points = 3000;
         for (std::size_t i = 0; i < points; ++i) text += std::to_string(1000 + i) + " 0.25 -0.125\r\n";
         const auto result = read_text(text);
