@@ -6,6 +6,7 @@
 #include <cmath>
 #include <complex>
 #include <limits>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -65,11 +66,11 @@ TEST(SweepDesign, TheDialoguesExampleCase) {
     // sqrt((50 - 25) 25) = 25; XHP = (25^2 + 25^2) / 25 = 50.
     EXPECT_EQ(d.match.XaReq, -25.0f);
     EXPECT_EQ(d.match.XHP, 50.0f);
-    EXPECT_NEAR(d.match.L, 50.0 / (2 * M_PI * 14.2), 1e-6);
+    EXPECT_NEAR(d.match.L, 50.0 / (2 * std::numbers::pi * 14.2), 1e-6);
     EXPECT_DOUBLE_EQ(d.trim_ohm, 5.0) << "-25 required, -30 measured: the reactance must rise";
     // Z0HP = 120 acosh(2 (S/d)^2 - 1) ~ 120 ln(2 S/d); length = atan(XHP/Z0HP) lambda / (2 pi).
-    const double z0 = 188.365 / M_PI * std::acosh(2 * 100.0 - 1);
-    const double inches = std::atan(50.0 / z0) * (2.9979e8 / 14.2e6 * 100 / 2.54) / (2 * M_PI);
+    const double z0 = 188.365 / std::numbers::pi * std::acosh(2 * 100.0 - 1);
+    const double inches = std::atan(50.0 / z0) * (2.9979e8 / 14.2e6 * 100 / 2.54) / (2 * std::numbers::pi);
     EXPECT_NEAR(d.loop.Z0HP, z0, 1e-3);
     EXPECT_NEAR(d.loop_length_in, inches, 1e-4);
     EXPECT_NEAR(d.loop_length_m, inches * 0.0254, 1e-6);
