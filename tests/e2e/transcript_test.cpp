@@ -24,33 +24,16 @@
 #include <sstream>
 
 #include "process_runner.h"
+#include "transcript_files.h"
 
 namespace hairpin::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path transcripts = fs::path(HAIRPIN_SOURCE_DIR) / "tests" / "e2e" / "transcripts";
-
-std::string read_file(const fs::path& path) {
-    std::ifstream stream(path, std::ios::binary);
-    std::ostringstream content;
-    content << stream.rdbuf();
-    return content.str();
-}
-
 void write_file(const fs::path& path, const std::string& content) {
     std::ofstream stream(path, std::ios::binary);
     stream << content;
-}
-
-std::vector<std::string> transcript_names() {
-    std::vector<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(transcripts)) {
-        if (entry.path().extension() == ".in") names.push_back(entry.path().stem().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 struct TranscriptCase {

@@ -16,6 +16,7 @@
 
 #include "console/console.h"
 #include "session/session.h"
+#include "../e2e/transcript_files.h"
 
 namespace hairpin {
 namespace {
@@ -97,23 +98,9 @@ SessionRun run_in_memory(const std::string& input) {
     return run;
 }
 
-const fs::path transcripts = fs::path(HAIRPIN_SOURCE_DIR) / "tests" / "e2e" / "transcripts";
-
-std::string read_file(const fs::path& path) {
-    std::ifstream stream(path, std::ios::binary);
-    std::ostringstream content;
-    content << stream.rdbuf();
-    return content.str();
-}
-
-std::vector<std::string> transcript_names() {
-    std::vector<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(transcripts)) {
-        if (entry.path().extension() == ".in") names.push_back(entry.path().stem().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using test::read_file;
+using test::transcript_names;
+using test::transcripts;
 
 class SessionInMemory : public ::testing::TestWithParam<std::string> {};
 
