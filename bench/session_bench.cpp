@@ -2,8 +2,8 @@
 // a pure function of the entered values.
 #include <benchmark/benchmark.h>
 
-#include "session/loop_design.h"
-#include "session/match.h"
+#include "formulas/loop_design.h"
+#include "formulas/match.h"
 
 namespace {
 

@@ -36,18 +36,19 @@ if(WIN32 OR APPLE OR HAIRPIN_SANITIZE)
   return()
 endif()
 
-target_link_options(hairpin PRIVATE
-  -Wl,--gc-sections
-  -Wl,--as-needed
-  -Wl,-O1)
-
-set(hairpin_hidden_archives "")
-if(HAIRPIN_STATIC_CXX_RUNTIME)
-  target_link_options(hairpin PRIVATE -static-libstdc++ -static-libgcc)
-  list(APPEND hairpin_hidden_archives libstdc++.a libsupc++.a libgcc.a libgcc_eh.a)
+# Both programs are linked alike; hairpin-sweep where the build has it.
+set(hairpin_programs hairpin)
+if(TARGET hairpin-sweep)
+  list(APPEND hairpin_programs hairpin-sweep)
 endif()
 
-if(hairpin_hidden_archives)
-  list(JOIN hairpin_hidden_archives ":" hidden)
-  target_link_options(hairpin PRIVATE "-Wl,--exclude-libs,${hidden}")
-endif()
+foreach(program ${hairpin_programs})
+  target_link_options(${program} PRIVATE
+    -Wl,--gc-sections
+    -Wl,--as-needed
+    -Wl,-O1)
+  if(HAIRPIN_STATIC_CXX_RUNTIME)
+    target_link_options(${program} PRIVATE -static-libstdc++ -static-libgcc
+      "-Wl,--exclude-libs,libstdc++.a:libsupc++.a:libgcc.a:libgcc_eh.a")
+  endif()
+endforeach()

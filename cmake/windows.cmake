@@ -17,6 +17,10 @@ endforeach()
 # in, so a bare Windows machine needs nothing beside it. Every program that
 # links the core (the tests too) gets the same runtime.
 target_link_options(hairpin_platform INTERFACE -static -static-libgcc -static-libstdc++)
+# hairpin-sweep links no platform: the same run-time options on its own.
+if(TARGET hairpin-sweep)
+  target_link_options(hairpin-sweep PRIVATE -static -static-libgcc -static-libstdc++)
+endif()
 
 # ENABLE_EXPORTS makes the image export its routines, as -rdynamic does on
 # Linux: the system's DbgHelp cannot read MinGW's debug information, but it

@@ -15,7 +15,7 @@
 #include <sstream>
 #include <string>
 
-#include "sweep/sweep_file.h"
+#include "sweep/input/sweep_file.h"
 
 namespace {
 

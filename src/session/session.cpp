@@ -1,7 +1,7 @@
 #include "session/session.h"
 
-#include "session/loop_design.h"
-#include "session/match.h"
+#include "formulas/loop_design.h"
+#include "formulas/match.h"
 #include "version/version.h"
 
 namespace hairpin {

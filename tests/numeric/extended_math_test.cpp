@@ -15,7 +15,7 @@
 
 #include "mpfr_reference.h"
 #include "numeric/extended_math.h"
-#include "session/loop_design.h"
+#include "formulas/loop_design.h"
 
 namespace hairpin {
 namespace {

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "sweep/number_text.h"
-#include "sweep/options.h"
-#include "sweep/portable_math.h"
-#include "sweep/report_text.h"
-#include "sweep/svg_chart.h"
-#include "sweep/sweep_curves.h"
-#include "sweep/sweep_design.h"
+#include "sweep/numbers/number_text.h"
+#include "sweep/cli/options.h"
+#include "sweep/numbers/portable_math.h"
+#include "sweep/output/report_text.h"
+#include "sweep/output/svg_chart.h"
+#include "sweep/analysis/sweep_curves.h"
+#include "sweep/analysis/sweep_design.h"
 
 namespace hairpin::sweep {
 namespace {

@@ -2,7 +2,7 @@
 // impedance computed here independently with std::complex from the file's
 // own numbers), every error with its line and message, and the fixtures of
 // make_fixtures.py against the model they were made from.
-#include "sweep/sweep_file.h"
+#include "sweep/input/sweep_file.h"
 
 #include <gtest/gtest.h>
 

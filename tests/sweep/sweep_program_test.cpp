@@ -20,9 +20,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "session/loop_design.h"
-#include "session/match.h"
-#include "sweep/sweep_file.h"
+#include "formulas/loop_design.h"
+#include "formulas/match.h"
+#include "sweep/input/sweep_file.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <random>
 
 #include "numeric/checked_math.h"
-#include "session/loop_design.h"
-#include "session/match.h"
+#include "formulas/loop_design.h"
+#include "formulas/match.h"
 
 namespace hairpin {
 namespace {

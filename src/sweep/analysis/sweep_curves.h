@@ -1,0 +1,64 @@
+// The SWR the feed line sees across the sweep, with and without the
+// hairpin, and the bands where it stays below a bound. All in double.
+//
+// The curves go through the model (model/hairpin_model.h): the hairpin's
+// reactance Xh(f), the antenna in parallel with it, and the SWR on the line.
+// Three curves: the antenna alone (Za), with the hairpin on the antenna as
+// measured, and with the hairpin on the antenna trimmed to the required
+// reactance at F, estimated as Za(f) + j trim (trim = XaReq - Xa(F)).
+//
+// A band around a frequency x where SWR <= limit: from x outwards to the
+// first point above the limit on each side, the edge placed by linear
+// interpolation of SWR between that point and its neighbour inside; "open"
+// where the band runs to the end of the sweep. SWRs 3, 1, 1, 3 at
+// 1, 2, 3, 4 MHz with limit 2 -> 1.5 MHz to 3.5 MHz.
+#pragma once
+
+#include <complex>
+#include <vector>
+
+#include "sweep/input/sweep_file.h"
+#include "sweep/model/hairpin_model.h"
+
+namespace hairpin::sweep {
+
+struct CurvePoint {
+    double frequency_hz = 0.0;
+    double r_ohm = 0.0;
+    double x_ohm = 0.0;
+    std::complex<double> gamma_hairpin;  // with the hairpin, as measured
+    double swr_antenna = 0.0, swr_hairpin = 0.0, swr_trimmed = 0.0;
+};
+
+std::vector<CurvePoint> compute_curves(const std::vector<SweepPoint>& points, const HairpinAcross& hairpin,
+                                       double line_ohm, double trim_ohm);
+
+struct Band {
+    bool found = false;          // false: no point at or below the limit
+    double low_hz = 0.0, high_hz = 0.0;
+    bool open_low = false, open_high = false;
+    bool around_f = true;        // around F; else around the lowest SWR
+    double width_hz() const { return high_hz - low_hz; }
+};
+
+// The band around `around_hz` (inside the sweep); `swrs` pairs with
+// `frequencies`. Not found when SWR at `around_hz` is above the limit.
+Band band_around(const std::vector<double>& frequencies, const std::vector<double>& swrs, double around_hz,
+                 double limit);
+
+// SWR at f by linear interpolation between the neighbouring points.
+double swr_at(const std::vector<double>& frequencies, const std::vector<double>& swrs, double frequency_hz);
+
+struct CurveSummary {
+    double lowest_swr = 0.0;
+    double lowest_at_hz = 0.0;   // the first point with the lowest SWR
+    Band at_limit;
+    Band at_1_5;
+};
+
+// Each band around F when SWR at F is within its bound, else around the
+// lowest SWR.
+CurveSummary summarise(const std::vector<double>& frequencies, const std::vector<double>& swrs, double design_hz,
+                       double limit);
+
+}  // namespace hairpin::sweep

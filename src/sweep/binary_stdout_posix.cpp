@@ -1,8 +1,0 @@
-#include "sweep/binary_stdout.h"
-
-namespace hairpin::sweep {
-
-// POSIX writes bytes as they are.
-void use_binary_stdout() {}
-
-}  // namespace hairpin::sweep

@@ -1,0 +1,162 @@
+#include "sweep/cli/options.h"
+
+#include <sstream>
+#include <stdexcept>
+#include <utility>
+
+#include <CLI/CLI.hpp>
+
+#include "sweep/numbers/number_text.h"
+
+namespace hairpin::sweep {
+namespace {
+
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+double number_option(const std::string& name, const std::string& text) {
+    const std::optional<double> value = parse_number(text);
+    if (!value) throw UsageError(name + ": '" + text + "' is not a number");
+    return *value;
+}
+
+Length length_option(const std::string& name, const std::string& text) {
+    const std::optional<Length> length = parse_length(text);
+    if (!length) {
+        throw UsageError(name + ": '" + text + "' is not a positive length with its unit (mm, cm, m or in, e.g. 2mm)");
+    }
+    return *length;
+}
+
+}  // namespace
+
+std::optional<Length> parse_length(std::string_view text) {
+    // The unit is the end of the text; "mm" and "cm" are tried before "m".
+    static constexpr std::pair<std::string_view, LengthUnit> units[] = {
+        {"mm", LengthUnit::mm}, {"cm", LengthUnit::cm}, {"m", LengthUnit::m}, {"in", LengthUnit::in}};
+    for (const auto& [name, unit] : units) {
+        if (text.size() <= name.size() || text.substr(text.size() - name.size()) != name) continue;
+        std::string_view number = text.substr(0, text.size() - name.size());
+        while (!number.empty() && number.back() == ' ') number.remove_suffix(1);
+        const std::optional<double> value = parse_number(number);
+        if (!value || !(*value > 0.0)) return std::nullopt;
+        return Length{*value, unit};
+    }
+    return std::nullopt;
+}
+
+ParsedCommandLine parse_command_line(int argc, const char* const* argv, std::string_view version) {
+    ParsedCommandLine parsed;
+    CLI::App app{"Designs a hairpin match from a measured feed-point impedance sweep, and shows the SWR\n"
+                 "across the band.",
+                 "hairpin-sweep"};
+    // Options are written "--name" everywhere; a path such as /tmp/sweep.s1p
+    // stays a path on Windows too.
+    app.allow_windows_style_options(false);
+    app.set_version_flag("--version", "hairpin-sweep " + std::string(version), "Print the version and exit");
+    app.footer(
+        "FILE is read by its content: Touchstone 1.x or 2.0 one-port (S, Z or Y data), or CSV with a\n"
+        "frequency column (Hz, kHz, MHz or GHz) and R and X columns. Lengths carry a unit: mm, cm, m\n"
+        "or in (2mm, 0.125in). Exit status: 0 done, 1 bad data or a failed output, 2 bad usage.");
+
+    std::string input, frequency, line, wire, spacing, velocity, model, limit;
+    Options& o = parsed.options;
+    app.add_option("FILE", input, "The impedance sweep; - reads standard input")->required()->type_name("FILE");
+    app.add_option("--frequency", frequency, "Design frequency in MHz (required)")->required()->type_name("MHZ");
+    app.add_option("--line", line, "Feed line impedance (default 50)")->type_name("OHMS");
+    app.add_option("--wire", wire, "Hairpin wire diameter, with its unit")->type_name("D");
+    app.add_option("--spacing", spacing, "Hairpin wire spacing, centre to centre, with its unit")->type_name("S");
+    app.add_option("--velocity-factor", velocity, "Of the hairpin's two-wire line, 0 < VF <= 1 (default 1)")
+        ->type_name("VF");
+    app.add_option("--model", model, "The hairpin across frequency: stub or inductor (default stub with\n"
+                                      "--wire and --spacing, inductor otherwise)")
+        ->type_name("stub|inductor");
+    app.add_option("--limit", limit, "SWR that bounds the reported bandwidth (default 2)")->type_name("SWR");
+    app.add_option("--csv", o.csv, "Write the points as CSV (- for standard output)")->type_name("PATH");
+    app.add_option("--json", o.json, "Write the design and the points as JSON (- for standard output)")
+        ->type_name("PATH");
+    app.add_option("--svg", o.svg, "Write the SWR chart and the Smith chart as SVG")->type_name("PATH");
+    app.add_option("--s1p", o.s1p, "Write the matched feed point as a Touchstone one-port")->type_name("PATH");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::Success& e) {
+        std::ostringstream out, err;
+        parsed.status = app.exit(e, out, err);
+        parsed.out = out.str();
+        return parsed;
+    } catch (const CLI::ParseError& e) {
+        parsed.status = 2;
+        parsed.error = e.what();
+        return parsed;
+    }
+
+    try {
+        o.input = input;
+        o.frequency_mhz = number_option("--frequency", frequency);
+        if (!(o.frequency_mhz > 0.0)) throw UsageError("--frequency must be above 0 MHz");
+        o.frequency_hz = parse_scaled(frequency, 6).value_or(o.frequency_mhz * 1e6);
+        o.Freq = parse_single(frequency).value_or(0.0f);
+        if (!line.empty()) {
+            o.line_ohm = number_option("--line", line);
+            if (!(o.line_ohm > 0.0)) throw UsageError("--line must be above 0 ohms");
+            o.FLI = parse_single(line).value_or(0.0f);
+        }
+        if (wire.empty() != spacing.empty()) {
+            throw UsageError("--wire and --spacing go together: give both or neither");
+        }
+        if (!wire.empty()) {
+            Hairpin hairpin;
+            hairpin.wire = length_option("--wire", wire);
+            hairpin.spacing = length_option("--spacing", spacing);
+            if (!(to_metres(hairpin.spacing) > to_metres(hairpin.wire))) {
+                throw UsageError("--spacing must be larger than --wire (centre to centre)");
+            }
+            o.hairpin = hairpin;
+            o.model = HairpinModel::stub;
+        }
+        if (!velocity.empty()) {
+            const double vf = number_option("--velocity-factor", velocity);
+            if (!(vf > 0.0 && vf <= 1.0)) throw UsageError("--velocity-factor must be above 0 and at most 1");
+            if (!o.hairpin) throw UsageError("--velocity-factor needs --wire and --spacing");
+            o.hairpin->velocity_factor = vf;
+        }
+        if (!model.empty()) {
+            if (model == "stub") {
+                if (!o.hairpin) throw UsageError("--model stub needs --wire and --spacing");
+                o.model = HairpinModel::stub;
+            } else if (model == "inductor") {
+                o.model = HairpinModel::inductor;
+            } else {
+                throw UsageError("--model: '" + model + "' is neither stub nor inductor");
+            }
+        }
+        if (!limit.empty()) {
+            o.limit = number_option("--limit", limit);
+            if (!(o.limit > 1.0)) throw UsageError("--limit must be above 1");
+        }
+        if (o.csv == "-" && o.json == "-") throw UsageError("only one of --csv and --json can be - (standard output)");
+        const std::pair<const char*, const std::string*> outputs[] = {
+            {"--csv", &o.csv}, {"--json", &o.json}, {"--svg", &o.svg}, {"--s1p", &o.s1p}};
+        for (std::size_t i = 0; i < 4; ++i) {
+            for (std::size_t j = i + 1; j < 4; ++j) {
+                const std::string& path = *outputs[i].second;
+                if (!path.empty() && path != "-" && path == *outputs[j].second) {
+                    throw UsageError(std::string(outputs[i].first) + " and " + outputs[j].first + " name the same file '" +
+                                     path + "'");
+                }
+            }
+        }
+        if (o.svg == "-") throw UsageError("--svg needs a file name");
+        if (o.s1p == "-") throw UsageError("--s1p needs a file name");
+    } catch (const UsageError& e) {
+        parsed.status = 2;
+        parsed.error = e.what();
+        return parsed;
+    }
+    parsed.run = true;
+    return parsed;
+}
+
+}  // namespace hairpin::sweep

@@ -1,0 +1,53 @@
+// The command line of hairpin-sweep, parsed by CLI11 and checked.
+//
+//   hairpin-sweep [OPTIONS] FILE
+//
+// A usage error is one sentence for standard error and status 2; --help and
+// --version give their text for standard output and status 0.
+//
+// Examples:
+//   {"hairpin-sweep", "sweep.s1p", "--frequency", "14.2"}            -> run; inductor model, line 50
+//   {"hairpin-sweep", "s", "--frequency", "14.2", "--wire", "2mm", "--spacing", "5 cm"}
+//                                                   -> run; stub model, d 2 mm, S 5 cm
+//   parse_length("0.125in") -> {0.125, in};  parse_length("2") -> nullopt (no unit)
+//   {"hairpin-sweep", "s", "--frequency", "14", "--wire", "2mm"}
+//                                                   -> 2, "--wire and --spacing go together: ..."
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "sweep/model/hairpin_model.h"
+#include "sweep/model/lengths.h"
+
+namespace hairpin::sweep {
+
+struct Options {
+    std::string input;                 // "-": standard input
+    double frequency_mhz = 0.0;
+    double frequency_hz = 0.0;         // the decimal times 10^6, rounded once
+    float Freq = 0.0f;                 // the decimal as the dialogue reads it
+    double line_ohm = 50.0;
+    float FLI = 50.0f;
+    std::optional<Hairpin> hairpin;    // --wire, --spacing, --velocity-factor
+    HairpinModel model = HairpinModel::inductor;
+    double limit = 2.0;
+    std::string csv, json, svg, s1p;   // empty: not asked for
+};
+
+struct ParsedCommandLine {
+    bool run = false;       // false: exit with `status`, after printing the texts
+    int status = 0;
+    std::string out;        // for standard output (--help, --version)
+    std::string error;      // one line for standard error, without its end
+    Options options;
+};
+
+// A positive length with its unit: "2mm", "0.125in", "1.5 cm", "0.01m".
+std::optional<Length> parse_length(std::string_view text);
+
+// argv[0] is the program's name.
+ParsedCommandLine parse_command_line(int argc, const char* const* argv, std::string_view version);
+
+}  // namespace hairpin::sweep

@@ -1,0 +1,137 @@
+#include "sweep/cli/sweep_program.h"
+
+#include <cerrno>
+#include <fstream>
+#include <string>
+#include <system_error>
+
+#include "sweep/output/csv_writer.h"
+#include "sweep/output/json_writer.h"
+#include "sweep/numbers/number_text.h"
+#include "sweep/cli/options.h"
+#include "sweep/output/output_files.h"
+#include "sweep/output/report_text.h"
+#include "sweep/output/s1p_writer.h"
+#include "sweep/output/svg_chart.h"
+#include "sweep/input/sweep_file.h"
+#include "sweep/analysis/sweep_result.h"
+
+namespace hairpin::sweep {
+namespace {
+
+constexpr std::string_view program = "hairpin-sweep: ";
+
+int data_error(std::ostream& err, const std::string& name, const std::string& message) {
+    err << program << name << ": " << message << '\n';
+    return 1;
+}
+
+}  // namespace
+
+int run_sweep(int argc, const char* const* argv, std::istream& in, std::ostream& out, std::ostream& err,
+              std::string_view version) {
+    const ParsedCommandLine parsed = parse_command_line(argc, argv, version);
+    if (!parsed.run) {
+        out << parsed.out;
+        if (!parsed.error.empty()) err << program << parsed.error << '\n';
+        return parsed.status;
+    }
+    const Options& o = parsed.options;
+    const std::string name = o.input == "-" ? "(standard input)" : o.input;
+
+    // The sweep.
+    SweepReadResult read;
+    if (o.input == "-") {
+        read = read_sweep(in);
+    } else {
+        errno = 0;
+        std::ifstream file(o.input, std::ios::binary);
+        if (!file) {
+            const int cause = errno;
+            return data_error(err, name, "cannot be read: " + (cause ? std::generic_category().message(cause)
+                                                                     : std::string("cannot open it")));
+        }
+        read = read_sweep(file);
+    }
+    if (!read.ok) {
+        if (read.line != 0) return data_error(err, name + ":" + std::to_string(read.line), read.message);
+        return data_error(err, name, read.message);
+    }
+    std::vector<SweepPoint>& points = read.sweep.points;
+    if (points.empty()) return data_error(err, name, "the sweep holds no points");
+
+    // Ra and Xa at F, and the design.
+    SweepResult r;
+    r.input_name = o.input;
+    r.format = read.sweep.format;
+    r.limit = o.limit;
+    r.inputs.frequency_mhz = o.frequency_mhz;
+    r.inputs.line_ohm = o.line_ohm;
+    r.inputs.Freq = o.Freq;
+    r.inputs.FLI = o.FLI;
+    r.inputs.hairpin = o.hairpin;
+    const double design_hz = o.frequency_hz;
+    const std::optional<Impedance> at_f = interpolate_impedance(points, design_hz);
+    if (!at_f) {
+        return data_error(err, name,
+                          "the design frequency " + shortest(o.frequency_mhz) + " MHz is outside the sweep (" +
+                              mhz_text(points.front().frequency_hz) + " to " + mhz_text(points.back().frequency_hz) +
+                              " MHz)");
+    }
+    r.inputs.at_f = *at_f;
+    r.design = design_at(r.inputs);
+    const SweepDesign& d = r.design;
+    if (!(d.Ra > 0.0f) || !(d.Ra < d.FLI)) {
+        return data_error(err, name,
+                          "at " + shortest(o.frequency_mhz) + " MHz Ra is " + shortest(d.Ra) +
+                              " ohms: a hairpin can only match a resistance between 0 and the line's " +
+                              shortest(d.FLI) + " ohms, so it cannot match this antenna");
+    }
+    if (d.match.stop != MatchStop::none) {
+        return data_error(err, name, "the match analysis at " + shortest(o.frequency_mhz) + " MHz has no result");
+    }
+    if (d.has_loop && d.loop.error != MathErrorKind::none) {
+        return data_error(err, name, std::string("the loop design has no result (") + d.loop.routine + ")");
+    }
+    r.hairpin.model = o.model;
+    r.hairpin.xhp_ohm = d.match.XHP;
+    r.hairpin.z0hp_ohm = d.loop.Z0HP;
+    r.hairpin.design_hz = design_hz;
+    compute_result(points, r);
+    points = {};  // the curves hold all that is needed from here on
+
+    // The outputs, whole or not at all.
+    PendingOutputs outputs;
+    const auto write_to = [&](const std::string& path, auto&& write) {
+        if (path.empty() || path == "-") return true;
+        std::ostream* stream = outputs.open(path);
+        if (!stream) return false;
+        write(*stream);
+        return true;
+    };
+    const bool opened =
+        write_to(o.csv, [&](std::ostream& s) { write_csv(s, r.curves); }) &&
+        write_to(o.json, [&](std::ostream& s) { write_json(s, r, version); }) &&
+        write_to(o.s1p, [&](std::ostream& s) { write_s1p(s, r, version); }) &&
+        write_to(o.svg, [&](std::ostream& s) { write_svg(s, r); });
+    if (!opened || !outputs.commit()) {
+        err << program << outputs.error() << '\n';
+        return 1;
+    }
+
+    if (o.csv == "-") {
+        write_csv(out, r.curves);
+    } else if (o.json == "-") {
+        write_json(out, r, version);
+    } else {
+        write_report(out, r);
+    }
+    out.flush();
+    if (!out) {
+        err << program << "standard output: writing failed\n";
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace hairpin::sweep

@@ -1,0 +1,83 @@
+#include "sweep/numbers/number_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+namespace hairpin::sweep {
+namespace {
+
+// Plain decimals for the magnitudes of frequencies, impedances and SWRs;
+// an exponent only far outside them.
+template <typename Real>
+std::string shortest_of(Real value) {
+    char buffer[64];
+    const Real magnitude = std::abs(value);
+    const bool plain = magnitude == 0 || (magnitude >= Real(1e-5) && magnitude < Real(1e15));
+    const auto result = plain ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed)
+                              : std::to_chars(buffer, buffer + sizeof buffer, value);
+    return {buffer, result.ptr};
+}
+
+}  // namespace
+
+std::string shortest(double value) {
+    char buffer[32];
+    return {buffer, write_shortest(buffer, value)};
+}
+
+char* write_shortest(char* first, double value) {
+    const double magnitude = std::abs(value);
+    const bool plain = magnitude == 0 || (magnitude >= 1e-5 && magnitude < 1e15);
+    return plain ? std::to_chars(first, first + 32, value, std::chars_format::fixed).ptr
+                 : std::to_chars(first, first + 32, value).ptr;
+}
+std::string shortest(float value) { return shortest_of(value); }
+
+std::string fixed(double value, int decimals) {
+    if (!std::isfinite(value)) return shortest(value);
+    char buffer[400];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    std::string text(buffer, result.ptr);
+    if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
+    return text;
+}
+
+namespace {
+
+template <typename Real>
+std::optional<Real> parse_as(std::string_view text) {
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+        if (!text.empty() && text.front() == '-') return std::nullopt;  // "+-1"
+    }
+    Real value = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (result.ec != std::errc() || result.ptr != text.data() + text.size() || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+}  // namespace
+
+std::optional<float> parse_single(std::string_view text) { return parse_as<float>(text); }
+
+std::optional<double> parse_scaled(std::string_view text, int power) {
+    if (!parse_number(text)) return std::nullopt;
+    // The exponent is moved in the text, so that the one conversion rounds.
+    const std::size_t e = text.find_first_of("eE");
+    long exponent = power;
+    std::string_view mantissa = text;
+    if (e != std::string_view::npos) {
+        const std::optional<double> written = parse_number(text.substr(e + 1));
+        if (!written || *written != static_cast<long>(*written) || std::abs(*written) > 100000) return std::nullopt;
+        exponent += static_cast<long>(*written);
+        mantissa = text.substr(0, e);
+    }
+    return parse_number(std::string(mantissa) + "e" + std::to_string(exponent));
+}
+
+std::optional<double> parse_number(std::string_view text) { return parse_as<double>(text); }
+
+}  // namespace hairpin::sweep

@@ -1,0 +1,38 @@
+// The run as JSON: the inputs, Ra and Xa at F, the design values (each the
+// shortest decimal that reads back to the same single, as the dialogue holds
+// it), the trim, each curve's lowest SWR and bands, and the points, with
+// null for an infinite SWR.
+//
+// Shape (abridged):
+//   {"program": "hairpin-sweep", "version": "1.0.0",
+//    "inputs": {"file": "sweep.s1p", "format": "Touchstone 1.x", "points": 61,
+//               "frequency_mhz": 14.2, "line_ohm": 50, "model": "stub",
+//               "limit": 2, "velocity_factor": 1,
+//               "wire": {"value": 2, "unit": "mm"}, "spacing": {...}},
+//    "at_frequency": {"r_ohm": 25.0, "x_ohm": -30.0},
+//    "design": {"Freq": 14.2, "FLI": 50, "Ra": 25, "Xa": -30, "XaReq": -25,
+//               "XHP": 50, "L_uH": 0.5604047, "SWR": 1.220998,
+//               "d": 0.1, "S": 1, "Z0HP": 276.0977, "loop_length_in": 18.30965},
+//    "trim": {"ohm": 5, "action": "lengthen"},
+//    "hairpin_across": {"model": "stub", "xhp_ohm": 50, "z0hp_ohm": 276.09765625,
+//                       "design_hz": 14200000, "trim_ohm": 5},
+//                       (the values the curves use: the singles exactly)
+//    "curves": {"antenna": {"lowest_swr": ..., "lowest_at_hz": ...,
+//               "bands": [{"swr": 2, "found": true, "low_hz": ..., "high_hz": ...,
+//                          "width_hz": ..., "open_low": false, "open_high": false,
+//                          "around": "design"}, {"swr": 1.5, ...}]},
+//               "hairpin": {...}, "trimmed": {...}},
+//    "points": [{"frequency_hz": 13500000, "r_ohm": ..., "x_ohm": ...,
+//                "swr_antenna": ..., "swr_hairpin": ..., "swr_trimmed": null}, ...]}
+#pragma once
+
+#include <ostream>
+#include <string_view>
+
+#include "sweep/analysis/sweep_result.h"
+
+namespace hairpin::sweep {
+
+void write_json(std::ostream& out, const SweepResult& result, std::string_view version);
+
+}  // namespace hairpin::sweep

@@ -1,0 +1,154 @@
+#include "sweep/output/report_text.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "numeric/format_real.h"
+#include "sweep/numbers/number_text.h"
+
+namespace hairpin::sweep {
+
+std::string dialogue_line(std::string_view text, float value) {
+    char field[real_field_width];
+    format_real(value, field);
+    std::string line = " ";
+    line += text;
+    line.append(field, real_field_width);
+    return line;
+}
+
+std::string trim_sentence(double trim_ohm) {
+    if (trim_ohm == 0.0) return "Xa is as required: leave the element as it is";
+    std::string amount = trim_ohm > 0.0 ? "+" : "";
+    amount += fixed(trim_ohm, 2);
+    return "Xa must change by " + amount + " ohms: " + (trim_ohm > 0.0 ? "lengthen" : "shorten") + " the element";
+}
+
+std::string mhz_text(double frequency_hz) {
+    std::string text = fixed(frequency_hz / 1e6, 6);
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+    return text;
+}
+
+std::string band_text(const Band& band) {
+    if (!band.found) return "none";
+    std::string text = fixed(band.low_hz / 1e6, 3);
+    if (band.open_low) text += " (open)";
+    text += " to " + fixed(band.high_hz / 1e6, 3);
+    if (band.open_high) text += " (open)";
+    text += " MHz (" + fixed(band.width_hz() / 1e3, 0) + " kHz)";
+    if (!band.around_f) text += " *";
+    return text;
+}
+
+namespace {
+
+std::string swr_text(double swr) { return std::isinf(swr) ? "inf" : fixed(swr, 3); }
+
+std::string pad_left(const std::string& text, std::size_t width) {
+    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+}
+
+std::string pad_right(const std::string& text, std::size_t width) {
+    return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
+}
+
+void write_design(std::ostream& out, const SweepResult& r) {
+    const SweepDesign& d = r.design;
+    const MatchAnalysis& m = d.match;
+    out << " \n";
+    out << dialogue_line("Xa required for perfect match ", m.XaReq) << '\n';
+    out << " \n";
+    out << " For perfect match using best Xa, Hairpin reactance required is\n";
+    out << dialogue_line("in ohms, is + ", m.XHP) << '\n';
+    out << " The equivalent inductance needed for this perfect match is\n";
+    out << dialogue_line(" L in microHenries", m.L) << '\n';
+    out << "  for SWR 1:1 \n";
+    out << " \n";
+    out << dialogue_line("Without changing Xa, the SWR available is  1:", m.SWR) << '\n';
+    out << " \n";
+    if (d.has_loop) {
+        out << dialogue_line("Required HP loop length(inches or cm): ", d.loop_length_in) << '\n';
+        out << " \n";
+    }
+}
+
+}  // namespace
+
+void write_report(std::ostream& out, const SweepResult& r) {
+    const auto& curves = r.curves;
+    out << "Sweep: " << r.input_name << ", " << format_name(r.format) << ", " << curves.size() << " points, "
+        << mhz_text(curves.front().frequency_hz) << " to " << mhz_text(curves.back().frequency_hz) << " MHz\n";
+    out << "At " << mhz_text(r.hairpin.design_hz) << " MHz: Ra = " << fixed(r.inputs.at_f.r_ohm, 3)
+        << " ohms, Xa = " << fixed(r.inputs.at_f.x_ohm, 3) << " ohms; line " << shortest(r.inputs.line_ohm)
+        << " ohms\n";
+    write_design(out, r);
+
+    out << "Trim: " << trim_sentence(r.design.trim_ohm) << '\n';
+    if (r.design.has_loop) {
+        const Hairpin& h = *r.inputs.hairpin;
+        const LengthUnit unit = h.wire.unit;
+        const double metres = r.design.loop_length_m;
+        std::string lengths = fixed(from_metres(metres, unit), unit == LengthUnit::mm ? 1 : 3) + " " +
+                              std::string(unit_name(unit));
+        if (unit != LengthUnit::cm) lengths += " = " + fixed(from_metres(metres, LengthUnit::cm), 2) + " cm";
+        if (unit != LengthUnit::in) lengths += " = " + fixed(from_metres(metres, LengthUnit::in), 3) + " in";
+        out << "Loop: " << lengths << " of two-wire line, Z0 " << fixed(r.design.loop.Z0HP, 1)
+            << " ohms, velocity factor " << shortest(h.velocity_factor) << '\n';
+    }
+    out << "Hairpin across the sweep: " << model_name(r.hairpin.model) << " model\n";
+    out << '\n';
+
+    const std::string limit_head = "SWR <= " + shortest(r.limit);
+    std::array<std::array<std::string, 4>, 4> table{{
+        {"", "lowest SWR", limit_head, "SWR <= 1.5"},
+        {"antenna alone", "", "", ""},
+        {"with hairpin", "", "", ""},
+        {"trimmed (estimate)", "", "", ""},
+    }};
+    const CurveSummary* summaries[3] = {&r.antenna, &r.matched, &r.trimmed};
+    bool marked = false;
+    for (int i = 0; i < 3; ++i) {
+        const CurveSummary& s = *summaries[i];
+        table[i + 1][1] = swr_text(s.lowest_swr) + " at " + fixed(s.lowest_at_hz / 1e6, 3) + " MHz";
+        table[i + 1][2] = band_text(s.at_limit);
+        table[i + 1][3] = band_text(s.at_1_5);
+        marked = marked || (s.at_limit.found && !s.at_limit.around_f) || (s.at_1_5.found && !s.at_1_5.around_f);
+    }
+    std::array<std::size_t, 4> widths{};
+    for (const auto& row : table) {
+        for (std::size_t c = 0; c < 4; ++c) widths[c] = std::max(widths[c], row[c].size());
+    }
+    for (const auto& row : table) {
+        std::string line;
+        for (std::size_t c = 0; c < 4; ++c) line += (c ? "   " : "") + pad_right(row[c], c == 3 ? 0 : widths[c]);
+        out << line << '\n';
+    }
+    if (marked) out << "* around the lowest SWR: the SWR at " << mhz_text(r.hairpin.design_hz) << " MHz is above the bound\n";
+    out << '\n';
+
+    // The points, in columns as wide as their widest entry: one pass to
+    // measure, one to print, nothing held for a million points.
+    const std::array<std::string, 6> head{"MHz", "R ohm", "X ohm", "SWR antenna", "SWR hairpin", "SWR trimmed"};
+    const auto cells = [](const CurvePoint& p) {
+        return std::array<std::string, 6>{fixed(p.frequency_hz / 1e6, 6), fixed(p.r_ohm, 3),     fixed(p.x_ohm, 3),
+                                          swr_text(p.swr_antenna),         swr_text(p.swr_hairpin), swr_text(p.swr_trimmed)};
+    };
+    std::array<std::size_t, 6> w{};
+    for (std::size_t c = 0; c < 6; ++c) w[c] = head[c].size();
+    for (const CurvePoint& p : curves) {
+        const auto line = cells(p);
+        for (std::size_t c = 0; c < 6; ++c) w[c] = std::max(w[c], line[c].size());
+    }
+    const auto print = [&](const std::array<std::string, 6>& line) {
+        std::string text;
+        for (std::size_t c = 0; c < 6; ++c) text += (c ? "  " : "") + pad_left(line[c], w[c]);
+        out << text << '\n';
+    };
+    print(head);
+    for (const CurvePoint& p : curves) print(cells(p));
+}
+
+}  // namespace hairpin::sweep

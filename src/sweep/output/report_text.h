@@ -1,0 +1,30 @@
+// The report on standard output: the sweep and Ra, Xa at F, the design in
+// the dialogue's own lines (each real a 15-character field of format_real,
+// each line starting with a blank), the trim, the three curves' lowest SWR
+// and bands, then the table of points in aligned columns.
+//
+// Examples of lines:
+//   dialogue_line("in ohms, is + ", 50.0f)   -> " in ohms, is +    50.00000    "
+//   trim_sentence(5.0)                       -> "Xa must change by +5.00 ohms: lengthen the element"
+//   trim_sentence(-12.345)                   -> "Xa must change by -12.35 ohms: shorten the element"
+//   band_text({found, 14.0e6, 14.4e6})       -> "14.000 to 14.400 MHz (400 kHz)"
+//   band_text with an open lower end         -> "13.500 (open) to 14.400 MHz (900 kHz)"
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "sweep/analysis/sweep_result.h"
+
+namespace hairpin::sweep {
+
+std::string dialogue_line(std::string_view text, float value);
+std::string trim_sentence(double trim_ohm);
+std::string band_text(const Band& band);
+// Megahertz with up to 6 decimals, trailing zeros dropped: 14200000 -> "14.2".
+std::string mhz_text(double frequency_hz);
+
+void write_report(std::ostream& out, const SweepResult& result);
+
+}  // namespace hairpin::sweep

@@ -1,0 +1,27 @@
+#include "sweep/output/s1p_writer.h"
+
+#include <string>
+
+#include "sweep/numbers/number_text.h"
+
+namespace hairpin::sweep {
+
+void write_s1p(std::ostream& out, const SweepResult& r, std::string_view version) {
+    out << "! hairpin-sweep " << version << ": the feed point with the hairpin (" << model_name(r.hairpin.model)
+        << " model) across the antenna as measured,\n";
+    out << "! as the " << shortest(r.inputs.line_ohm) << " ohm line sees it; design at "
+        << shortest(r.inputs.frequency_mhz) << " MHz, from " << r.input_name << "\n";
+    out << "# Hz S RI R " << shortest(r.inputs.line_ohm) << '\n';
+    std::string line;
+    for (const CurvePoint& p : r.curves) {
+        line = shortest(p.frequency_hz);
+        line += ' ';
+        line += shortest(p.gamma_hairpin.real());
+        line += ' ';
+        line += shortest(p.gamma_hairpin.imag());
+        line += '\n';
+        out << line;
+    }
+}
+
+}  // namespace hairpin::sweep

@@ -1,0 +1,36 @@
+// One SVG picture of a run: on the left the SWR against frequency (the
+// antenna alone, with the hairpin, and trimmed as an estimate), with lines at
+// SWR 1.5 and at the limit, F marked, MHz ticks and a legend that gives each
+// curve's band width within the limit; on the right a
+// Smith chart normalised to the line with the bare and the matched traces
+// and F marked on both. Every number is written by std::to_chars, so the
+// same run gives the same bytes on every system.
+//
+// Example: a 61-point sweep, 13.5 to 15 MHz, F 14.2 MHz, limit 2
+//   -> a 1000 x 470 picture, MHz ticks every 0.2 MHz from 13.6 to 15.0,
+//      SWR axis 1 to 5 with grid lines every 0.5, three polylines of 61
+//      points, two Smith traces of 61 points.
+// Sweeps of more than 2000 points are thinned to at most 2000 evenly
+// spaced points (the first and last always kept) before they are drawn.
+#pragma once
+
+#include <ostream>
+#include <vector>
+
+#include "sweep/analysis/sweep_result.h"
+
+namespace hairpin::sweep {
+
+// The tick positions of an axis from `low` to `high`: a step of 1, 2 or 5
+// times a power of ten giving 4 to 10 ticks, every tick a multiple of it.
+// nice_ticks(13.5, 15.0) -> {13.6, 13.8, ..., 15.0} (step 0.2).
+struct Ticks {
+    double step = 0.0;
+    std::vector<double> values;
+    int decimals = 0;  // enough to tell the ticks apart
+};
+Ticks nice_ticks(double low, double high);
+
+void write_svg(std::ostream& out, const SweepResult& result);
+
+}  // namespace hairpin::sweep
