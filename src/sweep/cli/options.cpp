@@ -61,7 +61,7 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv, std::str
         "or in (2mm, 0.125in). Exit status: 0 done, 1 bad data or a failed output, 2 bad usage.");
 
     std::string input, frequency, line, wire, spacing, velocity, model, limit;
-    Options& o = parsed.options;
+    SweepOptions& o = parsed.options;
     app.add_option("FILE", input, "The impedance sweep; - reads standard input")->required()->type_name("FILE");
     app.add_option("--frequency", frequency, "Design frequency in MHz (required)")->required()->type_name("MHZ");
     app.add_option("--line", line, "Feed line impedance (default 50)")->type_name("OHMS");
@@ -73,11 +73,10 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv, std::str
                                       "--wire and --spacing, inductor otherwise)")
         ->type_name("stub|inductor");
     app.add_option("--limit", limit, "SWR that bounds the reported bandwidth (default 2)")->type_name("SWR");
-    app.add_option("--csv", o.csv, "Write the points as CSV (- for standard output)")->type_name("PATH");
-    app.add_option("--json", o.json, "Write the design and the points as JSON (- for standard output)")
-        ->type_name("PATH");
-    app.add_option("--svg", o.svg, "Write the SWR chart and the Smith chart as SVG")->type_name("PATH");
-    app.add_option("--s1p", o.s1p, "Write the matched feed point as a Touchstone one-port")->type_name("PATH");
+    for (std::size_t i = 0; i < output_count; ++i) {
+        const OutputKind& kind = output_kinds()[i];
+        app.add_option(std::string(kind.option), o.outputs[i], std::string(kind.help))->type_name("PATH");
+    }
 
     try {
         app.parse(argc, argv);
@@ -136,20 +135,31 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv, std::str
             o.limit = number_option("--limit", limit);
             if (!(o.limit > 1.0)) throw UsageError("--limit must be above 1");
         }
-        if (o.csv == "-" && o.json == "-") throw UsageError("only one of --csv and --json can be - (standard output)");
-        const std::pair<const char*, const std::string*> outputs[] = {
-            {"--csv", &o.csv}, {"--json", &o.json}, {"--svg", &o.svg}, {"--s1p", &o.s1p}};
-        for (std::size_t i = 0; i < 4; ++i) {
-            for (std::size_t j = i + 1; j < 4; ++j) {
-                const std::string& path = *outputs[i].second;
-                if (!path.empty() && path != "-" && path == *outputs[j].second) {
-                    throw UsageError(std::string(outputs[i].first) + " and " + outputs[j].first + " name the same file '" +
-                                     path + "'");
+        // At most one output on standard output; no two outputs on one file;
+        // "-" only for those that may go to standard output.
+        const auto kinds = output_kinds();
+        for (std::size_t i = 0; i < output_count; ++i) {
+            for (std::size_t j = i + 1; j < output_count; ++j) {
+                if (o.outputs[i] == "-" && o.outputs[j] == "-" && kinds[i].to_stdout && kinds[j].to_stdout) {
+                    throw UsageError("only one of " + std::string(kinds[i].option) + " and " +
+                                     std::string(kinds[j].option) + " can be - (standard output)");
                 }
             }
         }
-        if (o.svg == "-") throw UsageError("--svg needs a file name");
-        if (o.s1p == "-") throw UsageError("--s1p needs a file name");
+        for (std::size_t i = 0; i < output_count; ++i) {
+            for (std::size_t j = i + 1; j < output_count; ++j) {
+                const std::string& path = o.outputs[i];
+                if (!path.empty() && path != "-" && path == o.outputs[j]) {
+                    throw UsageError(std::string(kinds[i].option) + " and " + std::string(kinds[j].option) +
+                                     " name the same file '" + path + "'");
+                }
+            }
+        }
+        for (std::size_t i = 0; i < output_count; ++i) {
+            if (o.outputs[i] == "-" && !kinds[i].to_stdout) {
+                throw UsageError(std::string(kinds[i].option) + " needs a file name");
+            }
+        }
     } catch (const UsageError& e) {
         parsed.status = 2;
         parsed.error = e.what();

@@ -20,10 +20,11 @@
 
 #include "sweep/model/hairpin_model.h"
 #include "sweep/model/lengths.h"
+#include "sweep/output/outputs.h"
 
 namespace hairpin::sweep {
 
-struct Options {
+struct SweepOptions {
     std::string input;                 // "-": standard input
     double frequency_mhz = 0.0;
     double frequency_hz = 0.0;         // the decimal times 10^6, rounded once
@@ -33,7 +34,7 @@ struct Options {
     std::optional<Hairpin> hairpin;    // --wire, --spacing, --velocity-factor
     HairpinModel model = HairpinModel::inductor;
     double limit = 2.0;
-    std::string csv, json, svg, s1p;   // empty: not asked for
+    OutputPaths outputs;               // by output_kinds(): empty, a path or "-"
 };
 
 struct ParsedCommandLine {
@@ -41,7 +42,7 @@ struct ParsedCommandLine {
     int status = 0;
     std::string out;        // for standard output (--help, --version)
     std::string error;      // one line for standard error, without its end
-    Options options;
+    SweepOptions options;
 };
 
 // A positive length with its unit: "2mm", "0.125in", "1.5 cm", "0.01m".

@@ -5,14 +5,11 @@
 #include <string>
 #include <system_error>
 
-#include "sweep/output/csv_writer.h"
-#include "sweep/output/json_writer.h"
 #include "sweep/numbers/number_text.h"
 #include "sweep/cli/options.h"
 #include "sweep/output/output_files.h"
+#include "sweep/output/outputs.h"
 #include "sweep/output/report_text.h"
-#include "sweep/output/s1p_writer.h"
-#include "sweep/output/svg_chart.h"
 #include "sweep/input/sweep_file.h"
 #include "sweep/analysis/sweep_result.h"
 
@@ -36,7 +33,7 @@ int run_sweep(int argc, const char* const* argv, std::istream& in, std::ostream&
         if (!parsed.error.empty()) err << program << parsed.error << '\n';
         return parsed.status;
     }
-    const Options& o = parsed.options;
+    const SweepOptions& o = parsed.options;
     const std::string name = o.input == "-" ? "(standard input)" : o.input;
 
     // The sweep.
@@ -102,27 +99,30 @@ int run_sweep(int argc, const char* const* argv, std::istream& in, std::ostream&
 
     // The outputs, whole or not at all.
     PendingOutputs outputs;
-    const auto write_to = [&](const std::string& path, auto&& write) {
-        if (path.empty() || path == "-") return true;
+    const OutputKind* to_stdout = nullptr;
+    bool opened = true;
+    for (std::size_t i = 0; i < output_count; ++i) {
+        const OutputKind& kind = output_kinds()[i];
+        const std::string& path = o.outputs[i];
+        if (path.empty()) continue;
+        if (path == "-") {
+            to_stdout = &kind;
+            continue;
+        }
         std::ostream* stream = outputs.open(path);
-        if (!stream) return false;
-        write(*stream);
-        return true;
-    };
-    const bool opened =
-        write_to(o.csv, [&](std::ostream& s) { write_csv(s, r.curves); }) &&
-        write_to(o.json, [&](std::ostream& s) { write_json(s, r, version); }) &&
-        write_to(o.s1p, [&](std::ostream& s) { write_s1p(s, r, version); }) &&
-        write_to(o.svg, [&](std::ostream& s) { write_svg(s, r); });
+        if (!stream) {
+            opened = false;
+            break;
+        }
+        kind.write(*stream, r, version);
+    }
     if (!opened || !outputs.commit()) {
         err << program << outputs.error() << '\n';
         return 1;
     }
 
-    if (o.csv == "-") {
-        write_csv(out, r.curves);
-    } else if (o.json == "-") {
-        write_json(out, r, version);
+    if (to_stdout) {
+        to_stdout->write(out, r, version);
     } else {
         write_report(out, r);
     }
