@@ -2,7 +2,7 @@
 #   cmake -S . -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
 # The posix-threads flavour of the compiler, because the C++ runtime's
 # threads and atomics come from winpthread there. Everything is linked
-# statically (see cmake/platform.cmake), so the one .exe runs on a bare
+# statically (see cmake/windows.cmake), so the one .exe runs on a bare
 # Windows machine without any MinGW DLL beside it.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)

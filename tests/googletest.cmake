@@ -8,7 +8,7 @@ if(NOT CMAKE_CROSSCOMPILING)
   return()
 endif()
 
-set(HAIRPIN_GOOGLETEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources for the cross build")
+# HAIRPIN_GOOGLETEST_SOURCE is set, and checked, by the top-level CMakeLists.txt.
 if(NOT EXISTS ${HAIRPIN_GOOGLETEST_SOURCE}/googletest/CMakeLists.txt)
   message(FATAL_ERROR "GoogleTest sources not found in ${HAIRPIN_GOOGLETEST_SOURCE}: "
                       "install the Debian package googletest or set HAIRPIN_GOOGLETEST_SOURCE")
