@@ -139,7 +139,8 @@ def reference_curves(antenna_file, design):
 def run_program(program, fixture, options, work, tag):
     csv_path = os.path.join(work, tag + ".csv")
     json_path = os.path.join(work, tag + ".json")
-    command = [program] + options + ["--csv", csv_path, "--json", json_path, os.path.join(FIXTURES, fixture)]
+    # The whole sweep: every point of the fixture is compared.
+    command = [program] + options + ["--band", "all", "--csv", csv_path, "--json", json_path, os.path.join(FIXTURES, fixture)]
     done = subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
     if done.returncode != 0:
         raise RuntimeError("%s exited %d: %s" % (" ".join(command), done.returncode, done.stderr.strip()))
@@ -155,13 +156,13 @@ def run_program(program, fixture, options, work, tag):
     design = {
         "line_ohm": float(document["inputs"]["line_ohm"]),
         "model": document["inputs"]["model"],
-        "design_hz": float(document["inputs"]["frequency_mhz"]) * 1e6,
-        "XHP": single(d["XHP"]),
-        "XaReq": single(d["XaReq"]),
-        "trim": float(document["trim"]["ohm"]),
+        "design_hz": float(document["inputs"]["frequency_hz"]),
+        "XHP": single(d["hairpin_reactance_ohm"]),
+        "XaReq": single(d["xa_required_ohm"]),
+        "trim": float(document["trim"]["reactance_change_ohm"]),
     }
     if design["model"] == "stub":
-        design["Z0HP"] = single(d["Z0HP"])
+        design["Z0HP"] = single(document["loop"]["line_z0_ohm"])
     return dict(zip(header, columns)), design
 
 

@@ -23,81 +23,11 @@
 #include "formulas/loop_design.h"
 #include "formulas/match.h"
 #include "sweep/input/sweep_file.h"
+#include "program_runner.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using Json = nlohmann::json;
-
-const std::string program = HAIRPIN_SWEEP_BINARY;
-const std::string dialogue = HAIRPIN_BINARY;
-const std::string fixtures = SWEEP_FIXTURES_DIR;
-const std::string own_fixtures = SWEEP_FIXTURES_DIR "/program";
-
-std::string quote(const std::string& word) {
-    std::string quoted = "'";
-    for (const char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-std::string read_file(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
-
-// Runs `command` (already quoted) through the shell in `directory`.
-Outcome run_shell(const std::string& command, const fs::path& directory, const std::string& input_file = "") {
-    const fs::path scratch = fs::temp_directory_path() / ("sweep_test_" + std::to_string(::getpid()));
-    fs::create_directories(scratch);
-    const fs::path out = scratch / "out", err = scratch / "err";
-    std::string line = "cd " + quote(directory.string()) + " && " + command + " >" + quote(out.string()) + " 2>" +
-                       quote(err.string()) + " <" + quote(input_file.empty() ? "/dev/null" : input_file);
-    const int raw = std::system(line.c_str());
-    Outcome run;
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = read_file(out);
-    run.err = read_file(err);
-    fs::remove_all(scratch);
-    return run;
-}
-
-Outcome sweep(const std::vector<std::string>& arguments, const fs::path& directory = fixtures,
-          const std::string& input_file = "") {
-    std::string command = quote(program);
-    for (const auto& a : arguments) {
-        command += ' ';
-        command += quote(a);
-    }
-    return run_shell(command, directory, input_file);
-}
-
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        path = fs::temp_directory_path() / ("sweep_outputs_" + std::to_string(::getpid()) + "_" +
-                                            std::to_string(counter()++));
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~TempDir() { fs::remove_all(path); }
-    static int& counter() {
-        static int n = 0;
-        return n;
-    }
-    std::vector<std::string> names() const {
-        std::vector<std::string> all;
-        for (const auto& entry : fs::directory_iterator(path)) all.push_back(entry.path().filename().string());
-        std::sort(all.begin(), all.end());
-        return all;
-    }
-};
+using namespace sweep_test;
 
 TEST(SweepProgram, UsageErrors) {
     const std::string f = "s_ri_mhz_r50.s1p";
@@ -284,17 +214,19 @@ TEST(SweepProgram, JsonReadBack) {
         double f_mhz;
         double line;
         std::vector<std::string> extra;
+        float d = 0.0f, s = 0.0f;  // with --wire: in the wire's unit
     } rows[] = {
         {"at a point, inductor", "s_ri_mhz_r50.s1p", 14.2, 50, {}},
-        {"between points, stub", "s_ri_mhz_r50.s1p", 14.123, 50, {"--wire", "2mm", "--spacing", "25mm"}},
-        {"Z data on 75 ohms", "z_ri_hz_r75.s1p", 14.0, 75, {"--wire", "0.1in", "--spacing", "1in", "--limit", "3"}},
+        {"between points, stub", "s_ri_mhz_r50.s1p", 14.123, 50, {"--wire", "2mm", "--spacing", "25mm"}, 2.0f, 25.0f},
+        {"Z data on 75 ohms", "z_ri_hz_r75.s1p", 14.0, 75, {"--wire", "0.1in", "--spacing", "1in", "--limit", "3"},
+         0.1f, 1.0f},
         {"CSV export", "csv_comma_mhz.csv", 14.35, 50, {}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
         TempDir dir;
         std::vector<std::string> arguments{fixtures + "/" + row.fixture, "--frequency", std::to_string(row.f_mhz),
-                                           "--line", std::to_string(row.line), "--json", "run.json"};
+                                           "--line", std::to_string(row.line), "--json", "run.json", "--band", "all"};
         arguments.insert(arguments.end(), row.extra.begin(), row.extra.end());
         const Outcome run = sweep(arguments, dir.path);
         ASSERT_EQ(run.status, 0) << run.err;
@@ -309,29 +241,29 @@ TEST(SweepProgram, JsonReadBack) {
         const auto freq = static_cast<float>(row.f_mhz);
         const auto m = hairpin::analyse_match(freq, static_cast<float>(row.line), static_cast<float>(ra),
                                               static_cast<float>(xa));
-        const auto single = [&](const char* name, float expected) {
-            const double written = j["design"][name].get<double>();
+        const auto single = [&](const Json& object, const char* name, float expected) {
+            const double written = object[name].get<double>();
             EXPECT_EQ(static_cast<float>(written), expected) << name;
             char shortest[64];
             *std::to_chars(shortest, shortest + sizeof shortest - 1, expected).ptr = '\0';
             EXPECT_EQ(written, std::strtod(shortest, nullptr)) << name << ": not the shortest decimal " << shortest;
         };
-        single("XaReq", m.XaReq);
-        single("XHP", m.XHP);
-        single("L_uH", m.L);
-        single("SWR", m.SWR);
+        single(j["design"], "xa_required_ohm", m.XaReq);
+        single(j["design"], "hairpin_reactance_ohm", m.XHP);
+        single(j["design"], "inductance_uh", m.L);
+        single(j["design"], "swr_available", m.SWR);
         EXPECT_EQ(j["trim"]["action"], m.XaReq > xa ? "lengthen" : "shorten");
-        EXPECT_NEAR(j["trim"]["ohm"].get<double>(), m.XaReq - xa, 1e-9);
+        EXPECT_NEAR(j["trim"]["reactance_change_ohm"].get<double>(), m.XaReq - xa, 1e-9);
         if (!row.extra.empty() && row.extra[0] == "--wire") {
             EXPECT_EQ(j["inputs"]["model"], "stub");
-            const float d = static_cast<float>(j["design"]["d"].get<double>());
-            const float s = static_cast<float>(j["design"]["S"].get<double>());
+            // d and S in the wire's unit, as the rows give them.
+            const float d = row.d, s = row.s;
             const auto loop = hairpin::design_loop(d, s, m.XHP, hairpin::compute_wavelength(freq).WLin);
-            single("Z0HP", loop.Z0HP);
-            single("LoopLen_in", loop.LoopLen);
+            single(j["loop"], "line_z0_ohm", loop.Z0HP);
+            EXPECT_NEAR(j["loop"]["leg_length_m"].get<double>(), loop.LoopLen * 0.0254, 1e-12);
         } else {
             EXPECT_EQ(j["inputs"]["model"], "inductor");
-            EXPECT_FALSE(j["design"].contains("LoopLen_in"));
+            EXPECT_FALSE(j.contains("loop"));
         }
         // The points: as many as the fixture, in its order.
         ASSERT_EQ(j["points"].size(), sweep_points.size());
@@ -346,7 +278,7 @@ TEST(SweepProgram, JsonReadBack) {
                     const double f = p["frequency_hz"].get<double>();
                     const Json& s = p[std::string("swr_") + curve];
                     if (f > band["low_hz"].get<double>() && f < band["high_hz"].get<double>()) {
-                        EXPECT_TRUE(s.is_number() && s.get<double>() <= band["swr"].get<double>() + 1e-12)
+                        EXPECT_TRUE(s.is_number() && s.get<double>() <= band["limit_swr"].get<double>() + 1e-12)
                             << curve << " at " << f;
                     }
                 }
@@ -385,7 +317,7 @@ TEST(SweepProgram, S1pReadBackByTheReader) {
         TempDir dir;
         std::vector<std::string> arguments{fixtures + "/" + row.fixture, "--frequency", std::to_string(row.f_mhz),
                                            "--line", std::to_string(row.line), "--json", "run.json", "--s1p",
-                                           "run.s1p"};
+                                           "run.s1p", "--band", "all"};
         arguments.insert(arguments.end(), row.extra.begin(), row.extra.end());
         const Outcome run = sweep(arguments, dir.path);
         ASSERT_EQ(run.status, 0) << run.err;
@@ -394,14 +326,13 @@ TEST(SweepProgram, S1pReadBackByTheReader) {
         const auto matched = read_fixture((dir.path / "run.s1p").string());
         EXPECT_EQ(matched.reference_ohm, row.line);
         ASSERT_EQ(matched.points.size(), measured.size());
-        const double xhp = static_cast<float>(j["design"]["XHP"].get<double>());
-        EXPECT_EQ(j["hairpin_across"]["xhp_ohm"].get<double>(), xhp) << "the single exactly";
+        const double xhp = static_cast<float>(j["design"]["hairpin_reactance_ohm"].get<double>());
         const double f0 = row.f_mhz * 1e6;
         for (std::size_t i = 0; i < measured.size(); ++i) {
             const double f = measured[i].frequency_hz;
             double xh = xhp * f / f0;
             if (!row.extra.empty()) {
-                const double z0 = static_cast<float>(j["design"]["Z0HP"].get<double>());
+                const double z0 = static_cast<float>(j["loop"]["line_z0_ohm"].get<double>());
                 xh = z0 * std::tan(std::atan(xhp / z0) * f / f0);
             }
             const std::complex<double> za(measured[i].r_ohm, measured[i].x_ohm);
@@ -432,18 +363,26 @@ std::vector<std::string> design_lines(const std::string& output) {
 }
 
 TEST(SweepProgram, DesignLinesAreTheDialoguesLines) {
+    // The dialogue is given the design's singles and d, S in the wire's
+    // unit; its design lines must be the sweep's, and its loop length (in
+    // inches, times the velocity factor) the sweep's leg.
     struct Row {
         const char* label;
         std::string fixture;
         std::string f_mhz, line;
         std::vector<std::string> extra;
+        std::string d, s;  // the dialogue's answers: in the wire's unit
     } rows[] = {
-        {"S data at a point, d and S in mm", "s_ri_mhz_r50.s1p", "14.2", "50", {"--wire", "2mm", "--spacing", "25mm"}},
-        {"between points, inches", "s_ri_mhz_r50.s1p", "14.123", "50", {"--wire", "0.1in", "--spacing", "1in"}},
-        {"Z data on 75 ohms, mixed units", "z_ri_hz_r75.s1p", "14.05", "75", {"--wire", "4mm", "--spacing", "3.5cm"}},
-        {"Touchstone 2 on 50 ohms", "ts2_s_ri_mhz_r50.ts", "13.9", "50", {"--wire", "1cm", "--spacing", "10cm"}},
+        {"S data at a point, d and S in mm", "s_ri_mhz_r50.s1p", "14.2", "50", {"--wire", "2mm", "--spacing", "25mm"},
+         "2", "25"},
+        {"between points, inches", "s_ri_mhz_r50.s1p", "14.123", "50", {"--wire", "0.1in", "--spacing", "1in"},
+         "0.1", "1"},
+        {"Z data on 75 ohms, mixed units", "z_ri_hz_r75.s1p", "14.05", "75", {"--wire", "4mm", "--spacing", "3.5cm"},
+         "4", "35"},
+        {"Touchstone 2 on 50 ohms", "ts2_s_ri_mhz_r50.ts", "13.9", "50", {"--wire", "1cm", "--spacing", "10cm"},
+         "1", "10"},
         {"CSV with velocity factor 1 spelt out", "csv_semicolon_hz.csv", "14.17", "50",
-         {"--wire", "0.08in", "--spacing", "2in", "--velocity-factor", "1"}},
+         {"--wire", "0.08in", "--spacing", "2in", "--velocity-factor", "1"}, "0.08", "2"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
@@ -455,17 +394,22 @@ TEST(SweepProgram, DesignLinesAreTheDialoguesLines) {
         ASSERT_EQ(run.status, 0) << run.err;
         const Json j = Json::parse(read_file(dir.path / "run.json"));
         const Json& d = j["design"];
-        ASSERT_LT(d["Xa"].get<double>(), 0.0) << "the dialogue takes a negative Xa only";
+        ASSERT_LT(d["xa_ohm"].get<double>(), 0.0) << "the dialogue takes a negative Xa only";
 
         // The dialogue, given the same singles as its answers.
-        std::ofstream(dir.path / "answers") << d["Freq"].dump() << "\n" << d["FLI"].dump() << "\n" << d["Ra"].dump()
-                                            << "\n" << d["Xa"].dump() << "\n2\n\n" << d["d"].dump() << "\n"
-                                            << d["S"].dump() << "\nN\n";
+        std::ofstream(dir.path / "answers") << row.f_mhz << "\n" << row.line << "\n" << d["ra_ohm"].dump() << "\n"
+                                            << d["xa_ohm"].dump() << "\n2\n\n" << row.d << "\n" << row.s << "\nN\n";
         const Outcome reference = run_shell(quote(dialogue), dir.path, (dir.path / "answers").string());
         ASSERT_EQ(reference.status, 0) << reference.out;
-        const auto expected = design_lines(reference.out);
+        auto expected = design_lines(reference.out);
         ASSERT_EQ(expected.size(), 5u) << reference.out;
+        // The loop length: the dialogue's figure (a single in inches) is the
+        // sweep's leg to the single's precision.
+        const std::string loop_line = expected.back();
+        expected.pop_back();
         EXPECT_EQ(design_lines(run.out), expected);
+        const double inches = std::stod(loop_line.substr(loop_line.find(':') + 1));
+        EXPECT_NEAR(j["loop"]["leg_length_m"].get<double>(), inches * 0.0254, inches * 0.0254 * 1e-6) << loop_line;
     }
 }
 

@@ -8,26 +8,31 @@
 
 namespace hairpin::sweep {
 
+CurveCalculator::CurveCalculator(const HairpinAcross& hairpin, double line_ohm, double trim_ohm)
+    : reactance_(hairpin), line_ohm_(line_ohm), trim_ohm_(trim_ohm) {}
+
+CurvePoint CurveCalculator::operator()(const SweepPoint& p) const {
+    CurvePoint c;
+    c.frequency_hz = p.frequency_hz;
+    c.r_ohm = p.r_ohm;
+    c.x_ohm = p.x_ohm;
+    const std::complex<double> za(p.r_ohm, p.x_ohm);
+    const std::complex<double> trimmed(p.r_ohm, p.x_ohm + trim_ohm_);
+    const double xh = reactance_(p.frequency_hz);
+    const std::complex<double> matched = with_hairpin(za, xh);
+    c.gamma_hairpin = reflection(matched, line_ohm_);
+    c.swr_antenna = swr(za, line_ohm_);
+    c.swr_hairpin = swr(matched, line_ohm_);
+    c.swr_trimmed = swr(with_hairpin(trimmed, xh), line_ohm_);
+    return c;
+}
+
 std::vector<CurvePoint> compute_curves(const std::vector<SweepPoint>& points, const HairpinAcross& hairpin,
                                        double line_ohm, double trim_ohm) {
+    const CurveCalculator at(hairpin, line_ohm, trim_ohm);
     std::vector<CurvePoint> curves;
     curves.reserve(points.size());
-    const HairpinReactance reactance(hairpin);
-    for (const SweepPoint& p : points) {
-        CurvePoint c;
-        c.frequency_hz = p.frequency_hz;
-        c.r_ohm = p.r_ohm;
-        c.x_ohm = p.x_ohm;
-        const std::complex<double> za(p.r_ohm, p.x_ohm);
-        const std::complex<double> trimmed(p.r_ohm, p.x_ohm + trim_ohm);
-        const double xh = reactance(p.frequency_hz);
-        const std::complex<double> matched = with_hairpin(za, xh);
-        c.gamma_hairpin = reflection(matched, line_ohm);
-        c.swr_antenna = swr(za, line_ohm);
-        c.swr_hairpin = swr(matched, line_ohm);
-        c.swr_trimmed = swr(with_hairpin(trimmed, xh), line_ohm);
-        curves.push_back(c);
-    }
+    for (const SweepPoint& p : points) curves.push_back(at(p));
     return curves;
 }
 

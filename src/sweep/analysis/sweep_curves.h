@@ -28,6 +28,22 @@ struct CurvePoint {
     double x_ohm = 0.0;
     std::complex<double> gamma_hairpin;  // with the hairpin, as measured
     double swr_antenna = 0.0, swr_hairpin = 0.0, swr_trimmed = 0.0;
+    // False for a point evaluated where the sweep has none (at F or at an
+    // end of the window, Za interpolated): the summaries and the picture
+    // take it, the tables of points (report, CSV, JSON, S1P) do not.
+    bool measured = true;
+};
+
+// The three curves at one point: the hairpin's model set up once.
+class CurveCalculator {
+public:
+    CurveCalculator(const HairpinAcross& hairpin, double line_ohm, double trim_ohm);
+    CurvePoint operator()(const SweepPoint& point) const;
+
+private:
+    HairpinReactance reactance_;
+    double line_ohm_;
+    double trim_ohm_;
 };
 
 std::vector<CurvePoint> compute_curves(const std::vector<SweepPoint>& points, const HairpinAcross& hairpin,

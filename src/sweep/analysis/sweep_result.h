@@ -1,8 +1,11 @@
 // Everything one run of hairpin-sweep works out, as the writers take it.
 //
-// Example: a 61-point sweep of 13.5 to 15 MHz designed at 14.2 MHz on a
-// 50 ohm line gives 61 curve points, the design at F and three summaries
-// (the antenna alone, with the hairpin, and trimmed).
+// Example: a 61-point sweep of 13.5 to 15 MHz (every 25 kHz) designed at
+// 14.2 MHz on a 50 ohm line: the window is 13.5 to 14.91 MHz (F +- 5 %,
+// clipped to the sweep), the curves hold its 57 points and one evaluated at
+// its upper end, 14.91 MHz (13.5 and 14.2 MHz are points of the sweep); the
+// design at F and three summaries (the antenna alone, with the hairpin, and
+// trimmed) over those 58.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "sweep/analysis/band_window.h"
 #include "sweep/analysis/sweep_curves.h"
 #include "sweep/analysis/sweep_design.h"
 #include "sweep/input/sweep_file.h"
@@ -19,18 +23,24 @@ namespace hairpin::sweep {
 struct SweepResult {
     std::string input_name;          // as given on the command line ("-": standard input)
     SweepFormat format = SweepFormat::touchstone_1;
+    std::size_t sweep_points = 0;    // in the file
+    double sweep_low_hz = 0.0, sweep_high_hz = 0.0;
+    BandWindow window;
     DesignInputs inputs;
     double limit = 2.0;
     SweepDesign design;
     HairpinAcross hairpin;
     std::vector<CurvePoint> curves;
     CurveSummary antenna, matched, trimmed;
+    std::vector<std::string> warnings;  // each one sentence, without "warning: "
 };
 
 std::string_view format_name(SweepFormat format);
 
-// Works out the curves and their summaries from `points`, with the design
-// (and the hairpin across frequency) already in `result`.
+// Works out the curves and their summaries from `points`, with the design,
+// the hairpin across frequency and the window already in `result`: the
+// points inside the window, and the window's ends and F evaluated as well
+// where the sweep has no point, Za interpolated linearly there.
 void compute_result(const std::vector<SweepPoint>& points, SweepResult& result);
 
 }  // namespace hairpin::sweep

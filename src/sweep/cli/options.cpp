@@ -60,7 +60,7 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv, std::str
         "frequency column (Hz, kHz, MHz or GHz) and R and X columns. Lengths carry a unit: mm, cm, m\n"
         "or in (2mm, 0.125in). Exit status: 0 done, 1 bad data or a failed output, 2 bad usage.");
 
-    std::string input, frequency, line, wire, spacing, velocity, model, limit;
+    std::string input, frequency, line, wire, spacing, velocity, model, limit, band;
     SweepOptions& o = parsed.options;
     app.add_option("FILE", input, "The impedance sweep; - reads standard input")->required()->type_name("FILE");
     app.add_option("--frequency", frequency, "Design frequency in MHz (required)")->required()->type_name("MHZ");
@@ -73,6 +73,10 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv, std::str
                                       "--wire and --spacing, inductor otherwise)")
         ->type_name("stub|inductor");
     app.add_option("--limit", limit, "SWR that bounds the reported bandwidth (default 2)")->type_name("SWR");
+    app.add_option("--band", band, "The window reported on: LOW-HIGH in MHz (e.g. 14-14.35), or all for the\n"
+                                    "whole sweep (default F +- 5 %, clipped to the sweep)")
+        ->type_name("LOW-HIGH|all");
+    app.add_flag("--quiet", o.quiet, "Leave the table of points out of the report (the summary stays)");
     for (std::size_t i = 0; i < output_count; ++i) {
         const OutputKind& kind = output_kinds()[i];
         app.add_option(std::string(kind.option), o.outputs[i], std::string(kind.help))->type_name("PATH");
@@ -134,6 +138,17 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv, std::str
         if (!limit.empty()) {
             o.limit = number_option("--limit", limit);
             if (!(o.limit > 1.0)) throw UsageError("--limit must be above 1");
+        }
+        if (!band.empty()) {
+            const std::optional<BandRequest> request = parse_band(band);
+            if (!request) {
+                throw UsageError("--band: '" + band + "' is neither LOW-HIGH in MHz (LOW below HIGH, e.g. 14-14.35) nor all");
+            }
+            o.band = *request;
+            if (o.band.choice == WindowChoice::given &&
+                !(o.frequency_hz >= o.band.low_hz && o.frequency_hz <= o.band.high_hz)) {
+                throw UsageError("--band " + band + " does not hold the design frequency " + frequency + " MHz");
+            }
         }
         // At most one output on standard output; no two outputs on one file;
         // "-" only for those that may go to standard output.

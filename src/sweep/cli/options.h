@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "sweep/analysis/band_window.h"
 #include "sweep/model/hairpin_model.h"
 #include "sweep/model/lengths.h"
 #include "sweep/output/outputs.h"
@@ -34,6 +35,8 @@ struct SweepOptions {
     std::optional<Hairpin> hairpin;    // --wire, --spacing, --velocity-factor
     HairpinModel model = HairpinModel::inductor;
     double limit = 2.0;
+    BandRequest band;                  // --band: the window reported on
+    bool quiet = false;                // --quiet: no table of points
     OutputPaths outputs;               // by output_kinds(): empty, a path or "-"
 };
 

@@ -12,6 +12,7 @@
 #include "sweep/output/report_text.h"
 #include "sweep/input/sweep_file.h"
 #include "sweep/analysis/sweep_result.h"
+#include "sweep/analysis/sweep_warnings.h"
 
 namespace hairpin::sweep {
 namespace {
@@ -61,6 +62,11 @@ int run_sweep(int argc, const char* const* argv, std::istream& in, std::ostream&
     SweepResult r;
     r.input_name = o.input;
     r.format = read.sweep.format;
+    r.sweep_points = points.size();
+    r.sweep_low_hz = points.front().frequency_hz;
+    r.sweep_high_hz = points.back().frequency_hz;
+    // Before anything moves the points: what the instrument wrote.
+    if (std::optional<std::string> warning = uncalibrated_points_warning(points)) r.warnings.push_back(*warning);
     r.limit = o.limit;
     r.inputs.frequency_mhz = o.frequency_mhz;
     r.inputs.line_ohm = o.line_ohm;
@@ -94,7 +100,12 @@ int run_sweep(int argc, const char* const* argv, std::istream& in, std::ostream&
     r.hairpin.xhp_ohm = d.match.XHP;
     r.hairpin.z0hp_ohm = d.loop.Z0HP;
     r.hairpin.design_hz = design_hz;
+    const WindowChoiceResult window = choose_window(o.band, r.sweep_low_hz, r.sweep_high_hz, design_hz);
+    if (!window.window) return data_error(err, name, window.error);
+    r.window = *window.window;
     compute_result(points, r);
+    for (std::string& warning : design_warnings(points, r)) r.warnings.push_back(std::move(warning));
+    for (const std::string& warning : r.warnings) err << program << "warning: " << warning << '\n';
     points = {};  // the curves hold all that is needed from here on
 
     // The outputs, whole or not at all.
@@ -124,7 +135,7 @@ int run_sweep(int argc, const char* const* argv, std::istream& in, std::ostream&
     if (to_stdout) {
         to_stdout->write(out, r, version);
     } else {
-        write_report(out, r);
+        write_report(out, r, o.quiet);
     }
     out.flush();
     if (!out) {

@@ -63,6 +63,13 @@ std::optional<Real> parse_as(std::string_view text) {
 
 std::optional<float> parse_single(std::string_view text) { return parse_as<float>(text); }
 
+std::string mhz_text(double frequency_hz) {
+    std::string text = fixed(frequency_hz / 1e6, 6);
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+    return text;
+}
+
 std::optional<double> parse_scaled(std::string_view text, int power) {
     if (!parse_number(text)) return std::nullopt;
     // The exponent is moved in the text, so that the one conversion rounds.

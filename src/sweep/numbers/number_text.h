@@ -27,6 +27,9 @@ std::string shortest(double value);
 char* write_shortest(char* first, double value);
 std::string shortest(float value);
 std::string fixed(double value, int decimals);
+// Hertz as megahertz with up to 6 decimals, trailing zeros dropped:
+// mhz_text(14200000) -> "14.2", mhz_text(14e6) -> "14".
+std::string mhz_text(double frequency_hz);
 
 // The whole text as one finite decimal number (a leading '+' allowed), or
 // nothing.

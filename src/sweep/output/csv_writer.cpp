@@ -9,6 +9,7 @@ void write_csv(std::ostream& out, const std::vector<CurvePoint>& curves) {
     out << "frequency_hz,r_ohm,x_ohm,swr_antenna,swr_hairpin,swr_trimmed\n";
     char row[6 * 33];
     for (const CurvePoint& p : curves) {
+        if (!p.measured) continue;
         char* end = row;
         for (const double value : {p.frequency_hz, p.r_ohm, p.x_ohm, p.swr_antenna, p.swr_hairpin, p.swr_trimmed}) {
             end = write_shortest(end, value);

@@ -26,7 +26,7 @@ Json double_value(double value) {
 
 Json band_json(const Band& band, double bound) {
     Json j;
-    j["swr"] = bound;
+    j["limit_swr"] = bound;
     j["found"] = band.found;
     if (band.found) {
         j["low_hz"] = double_value(band.low_hz);
@@ -47,7 +47,14 @@ Json curve_json(const CurveSummary& s, double limit) {
     return j;
 }
 
-Json length_json(const Length& length) { return {{"value", length.value}, {"unit", unit_name(length.unit)}}; }
+std::string_view window_name(WindowChoice choice) {
+    switch (choice) {
+        case WindowChoice::around_f: return "around_f";
+        case WindowChoice::given: return "given";
+        case WindowChoice::all: return "all";
+    }
+    return "";
+}
 
 }  // namespace
 
@@ -58,48 +65,44 @@ void write_json(std::ostream& out, const SweepResult& r, std::string_view versio
     Json& in = j["inputs"];
     in["file"] = r.input_name;
     in["format"] = format_name(r.format);
-    in["points"] = r.curves.size();
-    in["frequency_mhz"] = r.inputs.frequency_mhz;
+    in["points"] = r.sweep_points;
+    in["low_hz"] = r.sweep_low_hz;
+    in["high_hz"] = r.sweep_high_hz;
+    in["frequency_hz"] = r.hairpin.design_hz;
     in["line_ohm"] = r.inputs.line_ohm;
     in["model"] = model_name(r.hairpin.model);
-    in["limit"] = r.limit;
+    in["limit_swr"] = r.limit;
     if (r.inputs.hairpin) {
+        in["wire_diameter_m"] = to_metres(r.inputs.hairpin->wire);
+        in["spacing_m"] = to_metres(r.inputs.hairpin->spacing);
         in["velocity_factor"] = r.inputs.hairpin->velocity_factor;
-        in["wire"] = length_json(r.inputs.hairpin->wire);
-        in["spacing"] = length_json(r.inputs.hairpin->spacing);
     }
+    j["window"] = {{"choice", window_name(r.window.choice)},
+                   {"low_hz", r.window.low_hz},
+                   {"high_hz", r.window.high_hz}};
     j["at_frequency"] = {{"r_ohm", r.inputs.at_f.r_ohm}, {"x_ohm", r.inputs.at_f.x_ohm}};
 
+    // The design values as the dialogue holds them: singles, each the
+    // shortest decimal that reads back to the same single.
     const SweepDesign& d = r.design;
     Json& design = j["design"];
-    design["Freq"] = single_value(d.Freq);
-    design["FLI"] = single_value(d.FLI);
-    design["Ra"] = single_value(d.Ra);
-    design["Xa"] = single_value(d.Xa);
-    design["XaReq"] = single_value(d.match.XaReq);
-    design["XHP"] = single_value(d.match.XHP);
-    design["L_uH"] = single_value(d.match.L);
-    design["SWR"] = single_value(d.match.SWR);
+    design["ra_ohm"] = single_value(d.Ra);
+    design["xa_ohm"] = single_value(d.Xa);
+    design["xa_required_ohm"] = single_value(d.match.XaReq);
+    design["hairpin_reactance_ohm"] = single_value(d.match.XHP);
+    design["inductance_uh"] = single_value(d.match.L);
+    design["swr_available"] = single_value(d.match.SWR);
     if (d.has_loop) {
-        design["d"] = single_value(d.d);
-        design["S"] = single_value(d.S);
-        design["Z0HP"] = single_value(d.loop.Z0HP);
-        design["LoopLen_in"] = single_value(d.loop.LoopLen);
-        design["loop_length_in"] = single_value(d.loop_length_in);
-        design["loop_length_m"] = double_value(d.loop_length_m);
+        j["loop"] = {{"leg_length_m", double_value(d.loop_length_m)},
+                     {"bar_length_m", to_metres(r.inputs.hairpin->spacing)},
+                     {"line_z0_ohm", single_value(d.loop.Z0HP)}};
     }
-    j["trim"] = {{"ohm", double_value(d.trim_ohm)},
+    j["trim"] = {{"reactance_change_ohm", double_value(d.trim_ohm)},
                  {"action", d.trim_ohm > 0.0 ? "lengthen" : d.trim_ohm < 0.0 ? "shorten" : "none"}};
-    // The hairpin across frequency as the curves take it: the design's
-    // singles exactly, as doubles.
-    j["hairpin_across"] = {{"model", model_name(r.hairpin.model)},
-                           {"xhp_ohm", double_value(r.hairpin.xhp_ohm)},
-                           {"z0hp_ohm", double_value(r.hairpin.z0hp_ohm)},
-                           {"design_hz", double_value(r.hairpin.design_hz)},
-                           {"trim_ohm", double_value(d.trim_ohm)}};
     j["curves"] = {{"antenna", curve_json(r.antenna, r.limit)},
                    {"hairpin", curve_json(r.matched, r.limit)},
                    {"trimmed", curve_json(r.trimmed, r.limit)}};
+    j["warnings"] = r.warnings;
 
     // Everything but the points through the library; the points, which may
     // be a million, are streamed one object a line in the same notation.
@@ -113,6 +116,7 @@ void write_json(std::ostream& out, const SweepResult& r, std::string_view versio
     std::string line;
     bool first = true;
     for (const CurvePoint& p : r.curves) {
+        if (!p.measured) continue;
         line = first ? "\n    " : ",\n    ";
         line += "{\"frequency_hz\":" + number(p.frequency_hz) + ",\"r_ohm\":" + number(p.r_ohm) +
                 ",\"x_ohm\":" + number(p.x_ohm) + ",\"swr_antenna\":" + number(p.swr_antenna) +

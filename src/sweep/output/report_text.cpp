@@ -25,13 +25,6 @@ std::string trim_sentence(double trim_ohm) {
     return "Xa must change by " + amount + " ohms: " + (trim_ohm > 0.0 ? "lengthen" : "shorten") + " the element";
 }
 
-std::string mhz_text(double frequency_hz) {
-    std::string text = fixed(frequency_hz / 1e6, 6);
-    while (text.back() == '0') text.pop_back();
-    if (text.back() == '.') text.pop_back();
-    return text;
-}
-
 std::string band_text(const Band& band) {
     if (!band.found) return "none";
     std::string text = fixed(band.low_hz / 1e6, 3);
@@ -41,6 +34,30 @@ std::string band_text(const Band& band) {
     text += " MHz (" + fixed(band.width_hz() / 1e3, 0) + " kHz)";
     if (!band.around_f) text += " *";
     return text;
+}
+
+std::string window_text(const BandWindow& window) {
+    std::string text = mhz_text(window.low_hz) + " to " + mhz_text(window.high_hz) + " MHz";
+    switch (window.choice) {
+        case WindowChoice::around_f:
+            return text + (window.whole_sweep ? " (the whole sweep, narrower than F +- 5 %)" : " (F +- 5 %, --band to change)");
+        case WindowChoice::given: return text + " (--band)";
+        case WindowChoice::all: return text + " (the whole sweep, --band all)";
+    }
+    return text;
+}
+
+std::string length_text(double metres, LengthUnit unit) {
+    const int decimals = unit == LengthUnit::mm ? 1 : unit == LengthUnit::cm ? 2 : 3;
+    return fixed(from_metres(metres, unit), decimals) + " " + std::string(unit_name(unit));
+}
+
+std::string loop_length_text(double metres, LengthUnit unit) {
+    std::string text = "each leg " + length_text(metres, unit);
+    std::string others;
+    if (unit != LengthUnit::mm) others = length_text(metres, LengthUnit::mm);
+    if (unit != LengthUnit::in) others += (others.empty() ? "" : ", ") + length_text(metres, LengthUnit::in);
+    return text + " (" + others + ")";
 }
 
 namespace {
@@ -69,18 +86,15 @@ void write_design(std::ostream& out, const SweepResult& r) {
     out << " \n";
     out << dialogue_line("Without changing Xa, the SWR available is  1:", m.SWR) << '\n';
     out << " \n";
-    if (d.has_loop) {
-        out << dialogue_line("Required HP loop length(inches or cm): ", d.loop_length_in) << '\n';
-        out << " \n";
-    }
 }
 
 }  // namespace
 
-void write_report(std::ostream& out, const SweepResult& r) {
+void write_report(std::ostream& out, const SweepResult& r, bool quiet) {
     const auto& curves = r.curves;
-    out << "Sweep: " << r.input_name << ", " << format_name(r.format) << ", " << curves.size() << " points, "
-        << mhz_text(curves.front().frequency_hz) << " to " << mhz_text(curves.back().frequency_hz) << " MHz\n";
+    out << "Sweep: " << r.input_name << ", " << format_name(r.format) << ", " << r.sweep_points << " points, "
+        << mhz_text(r.sweep_low_hz) << " to " << mhz_text(r.sweep_high_hz) << " MHz\n";
+    out << "Window: " << window_text(r.window) << '\n';
     out << "At " << mhz_text(r.hairpin.design_hz) << " MHz: Ra = " << fixed(r.inputs.at_f.r_ohm, 3)
         << " ohms, Xa = " << fixed(r.inputs.at_f.x_ohm, 3) << " ohms; line " << shortest(r.inputs.line_ohm)
         << " ohms\n";
@@ -89,14 +103,11 @@ void write_report(std::ostream& out, const SweepResult& r) {
     out << "Trim: " << trim_sentence(r.design.trim_ohm) << '\n';
     if (r.design.has_loop) {
         const Hairpin& h = *r.inputs.hairpin;
-        const LengthUnit unit = h.wire.unit;
-        const double metres = r.design.loop_length_m;
-        std::string lengths = fixed(from_metres(metres, unit), unit == LengthUnit::mm ? 1 : 3) + " " +
-                              std::string(unit_name(unit));
-        if (unit != LengthUnit::cm) lengths += " = " + fixed(from_metres(metres, LengthUnit::cm), 2) + " cm";
-        if (unit != LengthUnit::in) lengths += " = " + fixed(from_metres(metres, LengthUnit::in), 3) + " in";
-        out << "Loop: " << lengths << " of two-wire line, Z0 " << fixed(r.design.loop.Z0HP, 1)
-            << " ohms, velocity factor " << shortest(h.velocity_factor) << '\n';
+        out << "Loop: " << loop_length_text(r.design.loop_length_m, h.wire.unit)
+            << ", from the feed point to the centre of the shorting bar; the bar "
+            << length_text(to_metres(h.spacing), h.wire.unit) << " between wire centres\n";
+        out << "      two-wire line of Z0 " << fixed(r.design.loop.Z0HP, 1) << " ohms, velocity factor "
+            << shortest(h.velocity_factor) << '\n';
     }
     out << "Hairpin across the sweep: " << model_name(r.hairpin.model) << " model\n";
     out << '\n';
@@ -129,6 +140,7 @@ void write_report(std::ostream& out, const SweepResult& r) {
     if (marked) out << "* around the lowest SWR: the SWR at " << mhz_text(r.hairpin.design_hz) << " MHz is above the bound\n";
     out << '\n';
 
+    if (quiet) return;
     // The points, in columns as wide as their widest entry: one pass to
     // measure, one to print, nothing held for a million points.
     const std::array<std::string, 6> head{"MHz", "R ohm", "X ohm", "SWR antenna", "SWR hairpin", "SWR trimmed"};
@@ -139,6 +151,7 @@ void write_report(std::ostream& out, const SweepResult& r) {
     std::array<std::size_t, 6> w{};
     for (std::size_t c = 0; c < 6; ++c) w[c] = head[c].size();
     for (const CurvePoint& p : curves) {
+        if (!p.measured) continue;
         const auto line = cells(p);
         for (std::size_t c = 0; c < 6; ++c) w[c] = std::max(w[c], line[c].size());
     }
@@ -148,7 +161,9 @@ void write_report(std::ostream& out, const SweepResult& r) {
         out << text << '\n';
     };
     print(head);
-    for (const CurvePoint& p : curves) print(cells(p));
+    for (const CurvePoint& p : curves) {
+        if (p.measured) print(cells(p));
+    }
 }
 
 }  // namespace hairpin::sweep

@@ -22,9 +22,17 @@ namespace hairpin::sweep {
 std::string dialogue_line(std::string_view text, float value);
 std::string trim_sentence(double trim_ohm);
 std::string band_text(const Band& band);
-// Megahertz with up to 6 decimals, trailing zeros dropped: 14200000 -> "14.2".
-std::string mhz_text(double frequency_hz);
+// The window and how it was chosen:
+//   "13.49 to 14.91 MHz (F +- 5 %, --band to change)", "14 to 14.35 MHz (--band)"
+std::string window_text(const BandWindow& window);
+// A length in a unit, 1 decimal in mm, 2 in cm, 3 in m and in: "382.1 mm", "15.042 in".
+std::string length_text(double metres, LengthUnit unit);
+// The hairpin's leg in the wire's unit, then in mm and inches:
+//   loop_length_text(0.3821, cm) -> "each leg 38.21 cm (382.1 mm, 15.043 in)"
+//   loop_length_text(0.3821, in) -> "each leg 15.043 in (382.1 mm)"
+std::string loop_length_text(double metres, LengthUnit unit);
 
-void write_report(std::ostream& out, const SweepResult& result);
+// quiet: without the table of points.
+void write_report(std::ostream& out, const SweepResult& result, bool quiet = false);
 
 }  // namespace hairpin::sweep

@@ -14,6 +14,7 @@ void write_s1p(std::ostream& out, const SweepResult& r, std::string_view version
     out << "# Hz S RI R " << shortest(r.inputs.line_ohm) << '\n';
     std::string line;
     for (const CurvePoint& p : r.curves) {
+        if (!p.measured) continue;
         line = shortest(p.frequency_hz);
         line += ' ';
         line += shortest(p.gamma_hairpin.real());

@@ -1,0 +1,88 @@
+#include "sweep/analysis/sweep_warnings.h"
+
+#include <algorithm>
+
+#include "sweep/numbers/number_text.h"
+
+namespace hairpin::sweep {
+
+std::optional<std::string> uncalibrated_points_warning(const std::vector<SweepPoint>& points) {
+    std::size_t count = 0;
+    double low = 0.0, high = 0.0;
+    for (const SweepPoint& p : points) {
+        if (!(p.r_ohm <= 0.0)) continue;
+        if (count == 0) low = p.frequency_hz;
+        high = p.frequency_hz;
+        ++count;
+    }
+    if (count == 0) return std::nullopt;
+    std::string where = count == 1 ? "1 point at " + mhz_text(low) + " MHz has"
+                                    : std::to_string(count) + " points from " + mhz_text(low) + " to " +
+                                          mhz_text(high) + " MHz have";
+    return where + " |S| >= 1 (R <= 0 ohms), which no antenna gives: is the analyzer calibrated?";
+}
+
+namespace {
+
+// Zero crossings of the reactance along the curves: changes of sign between
+// points, a zero itself taking no side.
+std::size_t reactance_crossings(const std::vector<CurvePoint>& curves) {
+    std::size_t crossings = 0;
+    int side = 0;
+    for (const CurvePoint& c : curves) {
+        const int sign = c.x_ohm > 0.0 ? 1 : c.x_ohm < 0.0 ? -1 : 0;
+        if (sign == 0) continue;
+        if (side != 0 && sign != side) ++crossings;
+        side = sign;
+    }
+    return crossings;
+}
+
+}  // namespace
+
+std::vector<std::string> design_warnings(const std::vector<SweepPoint>& points, const SweepResult& r) {
+    std::vector<std::string> warnings;
+    const double f = r.hairpin.design_hz;
+    const std::string at_f = mhz_text(f) + " MHz";
+
+    const double first = points.front().frequency_hz, last = points.back().frequency_hz;
+    const double span = last - first;
+    if (span > 0.0 && (f - first < span * edge_share || last - f < span * edge_share)) {
+        warnings.push_back("the design frequency " + at_f + " lies in the outermost 1 % of the sweep (" +
+                           mhz_text(first) + " to " + mhz_text(last) +
+                           " MHz): the curves see little of one side of it");
+    }
+    const auto above = std::lower_bound(points.begin(), points.end(), f,
+                                        [](const SweepPoint& p, double x) { return p.frequency_hz < x; });
+    if (above != points.begin() && above != points.end() && above->frequency_hz != f) {
+        const double gap = above->frequency_hz - (above - 1)->frequency_hz;
+        if (gap > f * gap_share) {
+            warnings.push_back("the points around " + at_f + " are " + fixed(gap / 1e3, 0) +
+                               " kHz apart, more than 1 % of F: Ra and Xa at F are interpolated across a wide gap");
+        }
+    }
+
+    const double ra = r.design.Ra;
+    const double line = r.design.FLI;
+    if (ra < lowest_practical_ra_ohm) {
+        warnings.push_back("Ra at " + at_f + " is " + fixed(ra, 2) +
+                           " ohms, below 5 ohms: a hairpin there is impractical (small reactance, large losses)");
+    } else if (ra > line * highest_practical_ra_share) {
+        warnings.push_back("Ra at " + at_f + " is " + fixed(ra, 2) + " ohms, above 90 % of the line's " +
+                           shortest(line) + " ohms: the hairpin's reactance would be large and the match touchy");
+    }
+
+    const std::string window = mhz_text(r.window.low_hz) + " to " + mhz_text(r.window.high_hz) + " MHz";
+    const std::size_t crossings = reactance_crossings(r.curves);
+    if (crossings == 0) {
+        warnings.push_back("the reactance keeps its sign from " + window +
+                           ": no resonance of the antenna in the window");
+    } else if (crossings > 2) {
+        warnings.push_back("the reactance crosses zero " + std::to_string(crossings) + " times from " + window +
+                           ": is there a line between the analyzer and the antenna? (--through moves the sweep "
+                           "through it)");
+    }
+    return warnings;
+}
+
+}  // namespace hairpin::sweep

@@ -1,0 +1,46 @@
+// Warnings about a sweep that cannot be trusted, or a design that cannot be
+// built well: each one sentence for standard error ("hairpin-sweep:
+// warning: " before it) and for the JSON's "warnings". The run still
+// succeeds. A clean sweep gives none.
+//
+//   uncalibrated   points with |S| >= 1, that is R <= 0: no passive
+//                  antenna gives them ("uncalibrated?"); counted on the
+//                  points as the file gives them
+//   edge of sweep  F within the outermost 1 % of the sweep
+//   sparse at F    the two points around F farther apart than 1 % of F
+//   Ra at F        below 5 ohms, or above 90 % of the line's impedance
+//   no resonance   the reactance keeps its sign across the window
+//   line between   the reactance crosses zero more than twice in the window
+//
+// Examples:
+//   points at 14.0, 14.1, 14.2 MHz with R 20, -1, -3
+//     -> "2 points from 14.1 to 14.2 MHz have |S| >= 1 (R <= 0 ohms), which no antenna gives: is the analyzer calibrated?"
+//   Ra 3 ohms at F on a 50 ohm line
+//     -> "Ra at 14.2 MHz is 3.00 ohms, below 5 ohms: a hairpin there is impractical (small reactance, large losses)"
+//   X -30 ... +40 ... -10 ... +5 in the window
+//     -> "the reactance crosses zero 3 times from 13.49 to 14.91 MHz: is there a line between the analyzer and the antenna? (--through moves the sweep through it)"
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sweep/analysis/sweep_result.h"
+#include "sweep/input/sweep_file.h"
+
+namespace hairpin::sweep {
+
+// The fraction of the sweep at each end that counts as its edge, and of F
+// that the points around it may be apart.
+inline constexpr double edge_share = 0.01;
+inline constexpr double gap_share = 0.01;
+// Ra below this, or above this share of the line, makes a poor hairpin.
+inline constexpr double lowest_practical_ra_ohm = 5.0;
+inline constexpr double highest_practical_ra_share = 0.9;
+
+std::optional<std::string> uncalibrated_points_warning(const std::vector<SweepPoint>& points);
+
+// The rest, on the points the design used and the result worked out.
+std::vector<std::string> design_warnings(const std::vector<SweepPoint>& points, const SweepResult& result);
+
+}  // namespace hairpin::sweep

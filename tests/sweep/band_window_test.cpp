@@ -1,0 +1,84 @@
+// The window a run reports on: --band read, and the window chosen for a
+// sweep and F.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "sweep/analysis/band_window.h"
+
+namespace hairpin::sweep {
+namespace {
+
+TEST(BandWindow, ParseBand) {
+    struct Row {
+        const char* label;
+        const char* text;
+        std::optional<BandRequest> expected;
+    } rows[] = {
+        {"all", "all", BandRequest{WindowChoice::all, 0, 0}},
+        {"MHz bounds", "14-14.35", BandRequest{WindowChoice::given, 14e6, 14.35e6}},
+        {"bounds read in their unit, once rounded", "14.1-14.2", BandRequest{WindowChoice::given, 14100000, 14200000}},
+        {"exponents with a sign", "1.4e1-1.435e+1", BandRequest{WindowChoice::given, 14e6, 14.35e6}},
+        {"negative exponent", "140e-1-14.35", BandRequest{WindowChoice::given, 14e6, 14.35e6}},
+        {"reversed", "14.35-14", std::nullopt},
+        {"equal", "14-14", std::nullopt},
+        {"zero low", "0-14", std::nullopt},
+        {"no dash", "14", std::nullopt},
+        {"empty high", "14-", std::nullopt},
+        {"words", "twenty-metres", std::nullopt},
+        {"ALL in capitals", "ALL", std::nullopt},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        const std::optional<BandRequest> got = parse_band(row.text);
+        ASSERT_EQ(got.has_value(), row.expected.has_value());
+        if (!got) continue;
+        EXPECT_EQ(got->choice, row.expected->choice);
+        EXPECT_EQ(got->low_hz, row.expected->low_hz);
+        EXPECT_EQ(got->high_hz, row.expected->high_hz);
+    }
+}
+
+TEST(BandWindow, ChooseWindow) {
+    const BandRequest around{};
+    struct Row {
+        const char* label;
+        BandRequest request;
+        double first_hz, last_hz, f_hz;
+        double low_hz, high_hz;  // 0, 0: no window
+        bool whole_sweep;
+    } rows[] = {
+        {"F +- 5 % inside a wide sweep", around, 5e6, 200e6, 38e6, 36.1e6, 39.9e6, false},
+        {"clipped at the low end", around, 13.5e6, 15e6, 14.2e6, 13.5e6, 14.91e6, false},
+        {"clipped at the high end", around, 13e6, 14.5e6, 14.2e6, 13.49e6, 14.5e6, false},
+        {"a narrow sweep is taken whole", around, 14e6, 14.35e6, 14.2e6, 14e6, 14.35e6, true},
+        {"all", {WindowChoice::all, 0, 0}, 5e6, 200e6, 38e6, 5e6, 200e6, true},
+        {"given", {WindowChoice::given, 14e6, 14.35e6}, 13e6, 15e6, 14.2e6, 14e6, 14.35e6, false},
+        {"given, the sweep's own ends", {WindowChoice::given, 13e6, 15e6}, 13e6, 15e6, 14.2e6, 13e6, 15e6, true},
+        {"given beyond the sweep", {WindowChoice::given, 12e6, 14.35e6}, 13e6, 15e6, 14.2e6, 0, 0, false},
+        {"given without F", {WindowChoice::given, 14.25e6, 14.35e6}, 13e6, 15e6, 14.2e6, 0, 0, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        const WindowChoiceResult got = choose_window(row.request, row.first_hz, row.last_hz, row.f_hz);
+        if (row.low_hz == 0.0) {
+            EXPECT_FALSE(got.window);
+            EXPECT_FALSE(got.error.empty());
+            continue;
+        }
+        ASSERT_TRUE(got.window) << got.error;
+        EXPECT_DOUBLE_EQ(got.window->low_hz, row.low_hz);
+        EXPECT_DOUBLE_EQ(got.window->high_hz, row.high_hz);
+        EXPECT_EQ(got.window->whole_sweep, row.whole_sweep);
+        EXPECT_EQ(got.window->choice, row.request.choice);
+    }
+}
+
+TEST(BandWindow, ErrorsNameTheBoundsAndTheSweep) {
+    EXPECT_EQ(choose_window({WindowChoice::given, 12e6, 14.35e6}, 13e6, 15e6, 14.2e6).error,
+              "--band 12-14.35 MHz reaches beyond the sweep (13 to 15 MHz)");
+}
+
+}  // namespace
+}  // namespace hairpin::sweep

@@ -1,0 +1,102 @@
+// The JSON of a run against the schema written in the manual page: every
+// key the program writes is listed there, and every listed key is written
+// unless the page says when it is there ("(with ..." or "(when ...").
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "program_runner.h"
+
+namespace {
+
+using namespace sweep_test;
+
+struct Schema {
+    std::set<std::string> always, sometimes;
+};
+
+// The keys between the page's json-keys-begin and json-keys-end markers:
+// each ".B key" or ".BR key ..." line; CURVE stands for each curve.
+Schema schema_from_manual_page() {
+    const std::string page = read_file(std::string(HAIRPIN_SOURCE_DIR) + "/man/hairpin-sweep.1");
+    const auto begin = page.find("json-keys-begin");
+    const auto end = page.find("json-keys-end");
+    EXPECT_NE(begin, std::string::npos);
+    EXPECT_NE(end, std::string::npos);
+    std::istringstream lines(page.substr(begin, end - begin));
+    Schema schema;
+    const std::regex key_line(R"(^\.BR? ([a-z0-9_.\[\]A-Z]+)(.*)$)");
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::smatch m;
+        if (!std::regex_match(line, m, key_line)) continue;
+        const bool optional = m[2].str().find("(with") != std::string::npos ||
+                              m[2].str().find("(when") != std::string::npos;
+        std::vector<std::string> keys{m[1].str()};
+        if (keys[0].find("CURVE") != std::string::npos) {
+            keys.clear();
+            for (const char* curve : {"antenna", "hairpin", "trimmed"}) {
+                keys.push_back(std::regex_replace(m[1].str(), std::regex("CURVE"), curve));
+            }
+        }
+        for (const auto& key : keys) (optional ? schema.sometimes : schema.always).insert(key);
+    }
+    return schema;
+}
+
+// Every leaf's path: objects by ".", arrays as "[]".
+void leaves(const Json& value, const std::string& path, std::set<std::string>& out) {
+    if (value.is_object()) {
+        for (const auto& [key, item] : value.items()) leaves(item, path.empty() ? key : path + "." + key, out);
+    } else if (value.is_array() && !value.empty()) {
+        for (const Json& item : value) leaves(item, path + "[]", out);
+    } else if (value.is_array()) {
+        out.insert(path + "[]");
+    } else {
+        out.insert(path);
+    }
+}
+
+TEST(JsonWriter, KeysAreTheManualPagesSchema) {
+    const Schema schema = schema_from_manual_page();
+    ASSERT_GT(schema.always.size(), 20u);
+    struct Row {
+        const char* label;
+        std::vector<std::string> arguments;
+    } rows[] = {
+        {"inductor, no hairpin, a generous limit", {"s_ri_mhz_r50.s1p", "--frequency", "14.2", "--limit", "20"}},
+        {"stub with wire and spacing", {"s_ri_mhz_r50.s1p", "--frequency", "14.123", "--wire", "2mm", "--spacing", "25mm"}},
+        {"a band not found, the whole sweep", {"z_ri_hz_r75.s1p", "--frequency", "14", "--line", "50", "--band", "all"}},
+    };
+    std::set<std::string> seen;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        TempDir dir;
+        std::vector<std::string> arguments = row.arguments;
+        arguments[0] = fixtures + "/" + arguments[0];
+        arguments.insert(arguments.end(), {"--json", "run.json"});
+        const Outcome run = sweep(arguments, dir.path);
+        ASSERT_EQ(run.status, 0) << run.err;
+        std::set<std::string> keys;
+        leaves(Json::parse(read_file(dir.path / "run.json")), "", keys);
+        for (const std::string& key : keys) {
+            EXPECT_TRUE(schema.always.count(key) || schema.sometimes.count(key)) << "not in the manual page: " << key;
+        }
+        for (const std::string& key : schema.always) EXPECT_TRUE(keys.count(key)) << "listed but not written: " << key;
+        seen.insert(keys.begin(), keys.end());
+    }
+    for (const std::string& key : schema.sometimes) EXPECT_TRUE(seen.count(key)) << "never written: " << key;
+}
+
+TEST(JsonWriter, KeysAreLowerCaseWithUnits) {
+    const Schema schema = schema_from_manual_page();
+    const std::regex style(R"(^[a-z0-9_.\[\]]+$)");
+    for (const auto* keys : {&schema.always, &schema.sometimes}) {
+        for (const std::string& key : *keys) EXPECT_TRUE(std::regex_match(key, style)) << key;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+// The warnings of a whole run: each one's trigger, on a sweep made here
+// that has just that fault, said on standard error and in the JSON while the
+// run succeeds; and silence on clean sweeps.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "program_runner.h"
+
+namespace {
+
+using namespace sweep_test;
+
+struct Curve {
+    double first_mhz, last_mhz;
+    int steps;
+    std::function<double(double)> r, x;  // of f in MHz
+};
+
+// A CSV export of the curve, one row per step.
+std::string csv(const Curve& c) {
+    std::string text = "Frequency (MHz),R,X\n";
+    for (int k = 0; k <= c.steps; ++k) {
+        const double f = c.first_mhz + (c.last_mhz - c.first_mhz) * k / c.steps;
+        text += std::to_string(f) + "," + std::to_string(c.r(f)) + "," + std::to_string(c.x(f)) + "\n";
+    }
+    return text;
+}
+
+// A driven element shortened for a hairpin: R 22 ohms, resonant at 14.45 MHz
+// (X = 60 ohms per MHz off resonance).
+double dipole_r(double) { return 22.0; }
+double dipole_x(double f) { return 60.0 * (f - 14.45); }
+
+TEST(SweepWarnings, EachTriggerAndNothingElse) {
+    struct Row {
+        const char* label;
+        Curve curve;
+        std::string f_mhz;
+        std::string warning;  // empty: none at all
+    } rows[] = {
+        {"clean: resonance in the window", {13.8, 14.6, 80, dipole_r, dipole_x}, "14.2", ""},
+        {"points with R <= 0", {13.8, 14.6, 80, [](double f) { return f < 13.895 ? -0.5 : 22.0; }, dipole_x}, "14.2",
+         "10 points from 13.8 to 13.89 MHz have |S| >= 1 (R <= 0 ohms), which no antenna gives: is the analyzer "
+         "calibrated?"},
+        {"F at the sweep's edge", {13.8, 14.3, 50, dipole_r, [](double f) { return 60.0 * (f - 14.1); }}, "14.297",
+         "the design frequency 14.297 MHz lies in the outermost 1 % of the sweep (13.8 to 14.3 MHz): the curves see "
+         "little of one side of it"},
+        {"points far apart around F", {13.5, 15.0, 5, dipole_r, dipole_x}, "14.2",
+         "the points around 14.2 MHz are 300 kHz apart, more than 1 % of F: Ra and Xa at F are interpolated across a "
+         "wide gap"},
+        {"Ra below 5 ohms", {13.8, 14.6, 80, [](double) { return 3.0; }, dipole_x}, "14.2",
+         "Ra at 14.2 MHz is 3.00 ohms, below 5 ohms: a hairpin there is impractical (small reactance, large losses)"},
+        {"Ra above 90 % of the line", {13.8, 14.6, 80, [](double) { return 47.0; }, dipole_x}, "14.2",
+         "Ra at 14.2 MHz is 47.00 ohms, above 90 % of the line's 50 ohms: the hairpin's reactance would be large and "
+         "the match touchy"},
+        {"no resonance in the window", {13.8, 14.6, 80, dipole_r, [](double f) { return 5.0 + f; }}, "14.2",
+         "the reactance keeps its sign from 13.8 to 14.6 MHz: no resonance of the antenna in the window"},
+        {"a line between analyzer and antenna", {13.8, 14.6, 80, dipole_r,
+                                                  [](double f) { return 40.0 * std::sin(2 * 3.14159265 * (f - 13.8) / 0.3 + 0.5); }},
+         "14.2",
+         "the reactance crosses zero 5 times from 13.8 to 14.6 MHz: is there a line between the analyzer and the "
+         "antenna? (--through moves the sweep through it)"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        TempDir dir;
+        std::ofstream(dir.path / "sweep.csv") << csv(row.curve);
+        const Outcome run = sweep({"-", "--frequency", row.f_mhz, "--json", "run.json"}, dir.path,
+                                  (dir.path / "sweep.csv").string());
+        ASSERT_EQ(run.status, 0) << run.err;
+        const Json j = Json::parse(read_file(dir.path / "run.json"));
+        if (row.warning.empty()) {
+            EXPECT_EQ(run.err, "");
+            EXPECT_EQ(j["warnings"], Json::array());
+        } else {
+            EXPECT_EQ(run.err, "hairpin-sweep: warning: " + row.warning + "\n");
+            EXPECT_EQ(j["warnings"], Json::array({row.warning}));
+        }
+    }
+}
+
+TEST(SweepWarnings, TheExampleSweepIsClean) {
+    TempDir dir;
+    const Outcome run =
+        sweep({std::string(HAIRPIN_SOURCE_DIR) + "/examples/driven_element_20m.s1p", "--frequency", "14.2", "--wire",
+               "2mm", "--spacing", "25mm"},
+              dir.path);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+}
+
+}  // namespace
