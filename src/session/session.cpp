@@ -48,7 +48,8 @@ void enter_case(Console& console, SessionQuantities& q) {
 
 void report_match(Console& console, SessionQuantities& q) {
     q.match = analyse_match(q.Freq, q.FLI, q.Ra, q.Xa);
-    if (q.match.stop == MatchStop::before_report) console.math_error(q.match.error, "sqrt");
+    const FormulaFailure& failure = q.match.failure;
+    if (q.match.stop == MatchStop::before_report) console.math_error(failure.kind, failure.routine);
 
     console.list_write();
     console.list_write({"Xa required for perfect match ", q.match.XaReq});
@@ -57,7 +58,7 @@ void report_match(Console& console, SessionQuantities& q) {
     console.list_write({"in ohms, is + ", q.match.XHP});
     console.list_write({"The equivalent inductance needed for this perfect match is"});
     console.list_write({" L in microHenries", q.match.L});
-    if (q.match.stop == MatchStop::after_inductance) console.math_error(q.match.error, "sqrt");
+    if (q.match.stop == MatchStop::after_inductance) console.math_error(failure.kind, failure.routine);
 
     console.list_write({" for SWR 1:1 "});
     console.list_write();
@@ -108,7 +109,7 @@ bool design(Console& console, SessionQuantities& q) {
     enter_dimensions(console, q);
 
     q.loop = design_loop(q.d, q.S, q.match.XHP, q.wavelength.WLin);
-    if (q.loop.error != MathErrorKind::none) console.math_error(q.loop.error, q.loop.routine);
+    if (q.loop.failure.failed()) console.math_error(q.loop.failure.kind, q.loop.failure.routine);
     console.list_write({"Required HP loop length(inches or cm): ", q.loop.LoopLen});
     console.list_write();
     console.prompt_write("Do another (Y/N)? ");

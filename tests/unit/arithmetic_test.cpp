@@ -50,12 +50,12 @@ TEST(MatchAnalysis, EdgesOfTheEnteredValues) {
     EXPECT_TRUE(std::isnan(zero.XHP));
     EXPECT_TRUE(std::isnan(zero.L));
     EXPECT_EQ(zero.stop, MatchStop::after_inductance);
-    EXPECT_EQ(zero.error, MathErrorKind::domain);
+    EXPECT_EQ(zero.failure.kind, MathErrorKind::domain);
 
     // Ra negative: the first square root fails before any report line.
     const MatchAnalysis negative = analyse_match(14.2f, 50.0f, -10.0f, -30.0f);
     EXPECT_EQ(negative.stop, MatchStop::before_report);
-    EXPECT_EQ(negative.error, MathErrorKind::domain);
+    EXPECT_EQ(negative.failure.kind, MathErrorKind::domain);
 
     // Freq = 0: infinite wavelengths and inductance, the SWR as usual.
     const Wavelength w = compute_wavelength(0.0f);
@@ -75,7 +75,7 @@ TEST(MatchAnalysis, EdgesOfTheEnteredValues) {
 TEST(LoopDesign, WorkedExamplesToTheBit) {
     const float WLin = single(0x444FCB86);
     const LoopDesign first = design_loop(0.1f, 1.0f, 50.0f, WLin);
-    EXPECT_EQ(first.error, MathErrorKind::none);
+    EXPECT_EQ(first.failure.kind, MathErrorKind::none);
     EXPECT_EQ(first.CoshArg, 199.0f);
     EXPECT_EQ(bits(first.ArcCosh), 0x40BF90F7u);
     EXPECT_EQ(bits(first.Z0HP), 0x43B3780Fu);
@@ -97,33 +97,33 @@ TEST(LoopDesign, EdgesOfDiameterAndSpacing) {
     const float WLin = single(0x444FCB86);
     // S one ulp above d: a line impedance near zero, a length near a quarter wave.
     const LoopDesign touching = design_loop(1.0f, std::nextafter(1.0f, 2.0f), 50.0f, WLin);
-    EXPECT_EQ(touching.error, MathErrorKind::none);
+    EXPECT_EQ(touching.failure.kind, MathErrorKind::none);
     EXPECT_GT(touching.LoopLen, 0.0f);
     EXPECT_LT(touching.LoopLen, WLin / 4.0f + 1.0f);
 
     // d = 0: infinite CoshArg and impedance, length 0.
     const LoopDesign no_wire = design_loop(0.0f, 1.0f, 50.0f, WLin);
-    EXPECT_EQ(no_wire.error, MathErrorKind::none);
+    EXPECT_EQ(no_wire.failure.kind, MathErrorKind::none);
     EXPECT_EQ(no_wire.CoshArg, std::numeric_limits<float>::infinity());
     EXPECT_EQ(no_wire.Z0HP, std::numeric_limits<float>::infinity());
     EXPECT_EQ(bits(no_wire.LoopLen), 0u);
 
     // S = -d with d negative: CoshArg 1, impedance 0, a quarter wave.
     const LoopDesign quarter = design_loop(-2.0f, 2.0f, 50.0f, WLin);
-    EXPECT_EQ(quarter.error, MathErrorKind::none);
+    EXPECT_EQ(quarter.failure.kind, MathErrorKind::none);
     EXPECT_EQ(quarter.CoshArg, 1.0f);
     EXPECT_EQ(quarter.Z0HP, 0.0f);
     EXPECT_NEAR(quarter.LoopLen, WLin / 4.0f, 0.001f);
 
     // d negative, S between d and -d: the square root fails.
     const LoopDesign root = design_loop(-2.0f, 1.0f, 50.0f, WLin);
-    EXPECT_EQ(root.error, MathErrorKind::domain);
-    EXPECT_STREQ(root.routine, "sqrt");
+    EXPECT_EQ(root.failure.kind, MathErrorKind::domain);
+    EXPECT_STREQ(root.failure.routine, "sqrt");
 
     // d negative, S = 0: CoshArg -1, the square root gives 0, the log fails.
     const LoopDesign logarithm = design_loop(-2.0f, 0.0f, 50.0f, WLin);
-    EXPECT_EQ(logarithm.error, MathErrorKind::domain);
-    EXPECT_STREQ(logarithm.routine, "log");
+    EXPECT_EQ(logarithm.failure.kind, MathErrorKind::domain);
+    EXPECT_STREQ(logarithm.failure.routine, "log");
 }
 
 TEST(CheckedMath, ResultsAndErrorsOfEachFunction) {
