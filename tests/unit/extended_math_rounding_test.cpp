@@ -155,14 +155,14 @@ TEST(ExtendedRounding, SignedZeroAndInfinitiesToSingle) {
 }
 
 // Zeros and infinities in the product: as IEEE multiplication gives it.
-struct SpecialProductCase {
+struct ZeroInfinityProductCase {
     const char* label;
     Extended extended;
     float factor;
     double expected;
 };
 
-const SpecialProductCase special_product_cases[] = {
+const ZeroInfinityProductCase zero_infinity_product_cases[] = {
     {"1 * -0", extended_from_double(1.0), -0.0f, -0.0},
     {"-0 * -3", extended_from_double(-0.0), -3.0f, 0.0},
     {"-inf * 2", extended_from_double(-std::numeric_limits<double>::infinity()), 2.0f,
@@ -173,15 +173,15 @@ const SpecialProductCase special_product_cases[] = {
      -std::numeric_limits<float>::infinity(), std::numeric_limits<double>::infinity()},
 };
 
-class ProductWithZerosAndInfinities : public ::testing::TestWithParam<SpecialProductCase> {};
+class ProductWithZerosAndInfinities : public ::testing::TestWithParam<ZeroInfinityProductCase> {};
 
 TEST_P(ProductWithZerosAndInfinities, IsAsIeeeMultiplicationGivesIt) {
-    const SpecialProductCase& c = GetParam();
+    const ZeroInfinityProductCase& c = GetParam();
     const double got = round_product_to_double(c.extended, c.factor);
     EXPECT_EQ(std::bit_cast<std::uint64_t>(got), std::bit_cast<std::uint64_t>(c.expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(ExtendedRounding, ProductWithZerosAndInfinities, ::testing::ValuesIn(special_product_cases),
+INSTANTIATE_TEST_SUITE_P(ExtendedRounding, ProductWithZerosAndInfinities, ::testing::ValuesIn(zero_infinity_product_cases),
                          test::LabelName());
 
 TEST(ExtendedRounding, ProductOfZeroAndInfinityOrOfNanIsNan) {

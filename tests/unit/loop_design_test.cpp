@@ -60,7 +60,7 @@ TEST(LoopDesign, EdgesOfDiameterAndSpacing) {
 
     // d negative, S between d and -d: CoshArg 2 (S/d)^2 - 1 below 1.
     EXPECT_EQ(design_loop(-2.0f, 1.0f, 50.0f, WLin).CoshArg, -0.5f);
-    // d negative, S = 0: CoshArg -1, whose square root part is 0.
+    // d negative, S = 0: CoshArg -1, whose square root term is 0.
     EXPECT_EQ(design_loop(-2.0f, 0.0f, 50.0f, WLin).CoshArg, -1.0f);
 }
 
