@@ -13,14 +13,12 @@ LoopDesign design_loop(float d, float S, float XHP, float WLin) {
 
     const MathResult<double> root = checked_sqrt(static_cast<double>(design.CoshArg) * design.CoshArg - 1.0f);
     if (root.error != MathErrorKind::none) {
-        design.error = root.error;
-        design.routine = "sqrt";
+        design.failure = {root.error, sqrt_routine};
         return design;
     }
     const MathResult<Extended> logarithm = checked_log(root.value + design.CoshArg);
     if (logarithm.error != MathErrorKind::none) {
-        design.error = logarithm.error;
-        design.routine = "log";
+        design.failure = {logarithm.error, log_routine};
         return design;
     }
     design.ArcCosh = round_to_single(logarithm.value);
@@ -29,8 +27,7 @@ LoopDesign design_loop(float d, float S, float XHP, float WLin) {
     const auto two_pi = static_cast<float>(static_cast<double>(pi_single) * two);
     const MathResult<Extended> angle = checked_atan(static_cast<double>(XHP) / design.Z0HP);
     if (angle.error != MathErrorKind::none) {
-        design.error = angle.error;
-        design.routine = "atan";
+        design.failure = {angle.error, atan_routine};
         return design;
     }
     design.LoopLen = static_cast<float>(round_product_to_double(angle.value, WLin) / two_pi);

@@ -39,7 +39,7 @@ MatchAnalysis analyse_match(float Freq, float FLI, float Ra, float Xa) {
     const MathResult<double> root = checked_sqrt((static_cast<double>(FLI) - Ra) * Ra);
     if (root.error != MathErrorKind::none) {
         m.stop = MatchStop::before_report;
-        m.error = root.error;
+        m.failure = {root.error, sqrt_routine};
         return m;
     }
     m.XaReq = static_cast<float>(-root.value);
@@ -63,7 +63,7 @@ MatchAnalysis analyse_match(float Freq, float FLI, float Ra, float Xa) {
         checked_sqrt(static_cast<double>(m.Gamma.re) * m.Gamma.re + static_cast<double>(m.Gamma.im) * m.Gamma.im);
     if (magnitude.error != MathErrorKind::none) {
         m.stop = MatchStop::after_inductance;
-        m.error = magnitude.error;
+        m.failure = {magnitude.error, sqrt_routine};
         return m;
     }
     m.Rho = static_cast<float>(magnitude.value);

@@ -4,9 +4,16 @@
 // formula is one double operation (no fused multiply-add, the grouping as
 // written); a result is rounded to single when it is assigned, and the four
 // parts of the two reciprocals in the Zin formula are held as singles too.
+// A math error (a square root of a negative or NaN) ends the analysis: stop
+// says where, failure what.
+//   compute_wavelength(14.2)           -> FHz 14200000, WL 21.11197, WLin 831.18
+//   analyse_match(14.2, 50, 25, -30)   -> XaReq -25, XHP 50, L 0.5604047, SWR 1.220998
+//   analyse_match(14.2, 50, 0, -30)    -> XaReq -0, XHP and L NaN,
+//                                         stop after_inductance, failure {domain, "sqrt"}
+//   analyse_match(14.2, 50, -10, -30)  -> stop before_report, failure {domain, "sqrt"}
 #pragma once
 
-#include "numeric/checked_math.h"
+#include "formulas/formula_failure.h"
 
 namespace hairpin {
 
@@ -46,8 +53,8 @@ struct MatchAnalysis {
     ComplexSingle ZHP, ZA, Zin, Gamma;
     float Rho = 0.0f;
     float SWR = 0.0f;    // with the reactance as entered
-    MatchStop stop = MatchStop::none;
-    MathErrorKind error = MathErrorKind::none;  // with routine "sqrt"
+    MatchStop stop = MatchStop::none;  // none exactly when failure is none
+    FormulaFailure failure;            // both stops are in sqrt
 };
 
 MatchAnalysis analyse_match(float Freq, float FLI, float Ra, float Xa);

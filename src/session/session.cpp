@@ -1,5 +1,6 @@
 #include "session/session.h"
 
+#include "formulas/design_lines.h"
 #include "formulas/loop_design.h"
 #include "formulas/match.h"
 #include "version/version.h"
@@ -48,20 +49,21 @@ void enter_case(Console& console, SessionQuantities& q) {
 
 void report_match(Console& console, SessionQuantities& q) {
     q.match = analyse_match(q.Freq, q.FLI, q.Ra, q.Xa);
-    if (q.match.stop == MatchStop::before_report) console.math_error(q.match.error, "sqrt");
+    const FormulaFailure& failure = q.match.failure;
+    if (q.match.stop == MatchStop::before_report) console.math_error(failure.kind, failure.routine);
 
     console.list_write();
-    console.list_write({"Xa required for perfect match ", q.match.XaReq});
+    console.list_write({design_lines::xa_required, q.match.XaReq});
     console.list_write();
-    console.list_write({"For perfect match using best Xa, Hairpin reactance required is"});
-    console.list_write({"in ohms, is + ", q.match.XHP});
-    console.list_write({"The equivalent inductance needed for this perfect match is"});
-    console.list_write({" L in microHenries", q.match.L});
-    if (q.match.stop == MatchStop::after_inductance) console.math_error(q.match.error, "sqrt");
+    console.list_write({design_lines::reactance_heading});
+    console.list_write({design_lines::reactance, q.match.XHP});
+    console.list_write({design_lines::inductance_heading});
+    console.list_write({design_lines::inductance, q.match.L});
+    if (q.match.stop == MatchStop::after_inductance) console.math_error(failure.kind, failure.routine);
 
-    console.list_write({" for SWR 1:1 "});
+    console.list_write({design_lines::for_swr_one});
     console.list_write();
-    console.list_write({"Without changing Xa, the SWR available is  1:", q.match.SWR});
+    console.list_write({design_lines::swr_available, q.match.SWR});
     console.list_write();
     console.list_write({"Xa is usually made more negative by shortening the driven element "});
     console.list_write();
@@ -108,8 +110,8 @@ bool design(Console& console, SessionQuantities& q) {
     enter_dimensions(console, q);
 
     q.loop = design_loop(q.d, q.S, q.match.XHP, q.wavelength.WLin);
-    if (q.loop.error != MathErrorKind::none) console.math_error(q.loop.error, q.loop.routine);
-    console.list_write({"Required HP loop length(inches or cm): ", q.loop.LoopLen});
+    if (q.loop.failure.failed()) console.math_error(q.loop.failure.kind, q.loop.failure.routine);
+    console.list_write({design_lines::loop_length, q.loop.LoopLen});
     console.list_write();
     console.prompt_write("Do another (Y/N)? ");
     console.read_answer(q.Answer);

@@ -15,6 +15,10 @@
 //     -> XaReq -25, XHP 50, L 0.5604047 uH, SWR 1.220998,
 //        loop 18.30965 in (the dialogue's figures for these answers)
 //   trim_ohm = XaReq - Xa(F) = 5: Xa must rise, so the element is lengthened.
+// A formula that fails leaves its FormulaFailure (formula_failure.h) in
+// match.failure or loop.failure, and the values it did not reach as 0; the
+// caller reports it and uses nothing else of the design:
+//   design_at({... line 50, Ra 60, Xa -30 ...}) -> match.failure {domain, "sqrt"}
 #pragma once
 
 #include <optional>

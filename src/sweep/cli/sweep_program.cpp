@@ -90,11 +90,11 @@ int run_sweep(int argc, const char* const* argv, std::istream& in, std::ostream&
                               " ohms: a hairpin can only match a resistance between 0 and the line's " +
                               shortest(d.FLI) + " ohms, so it cannot match this antenna");
     }
-    if (d.match.stop != MatchStop::none) {
+    if (d.match.failure.failed()) {
         return data_error(err, name, "the match analysis at " + shortest(o.frequency_mhz) + " MHz has no result");
     }
-    if (d.has_loop && d.loop.error != MathErrorKind::none) {
-        return data_error(err, name, std::string("the loop design has no result (") + d.loop.routine + ")");
+    if (d.has_loop && d.loop.failure.failed()) {
+        return data_error(err, name, std::string("the loop design has no result (") + d.loop.failure.routine + ")");
     }
     r.hairpin.model = o.model;
     r.hairpin.xhp_ohm = d.match.XHP;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "formulas/design_lines.h"
 #include "numeric/format_real.h"
 #include "sweep/numbers/number_text.h"
 
@@ -76,15 +77,15 @@ void write_design(std::ostream& out, const SweepResult& r) {
     const SweepDesign& d = r.design;
     const MatchAnalysis& m = d.match;
     out << " \n";
-    out << dialogue_line("Xa required for perfect match ", m.XaReq) << '\n';
+    out << dialogue_line(design_lines::xa_required, m.XaReq) << '\n';
     out << " \n";
-    out << " For perfect match using best Xa, Hairpin reactance required is\n";
-    out << dialogue_line("in ohms, is + ", m.XHP) << '\n';
-    out << " The equivalent inductance needed for this perfect match is\n";
-    out << dialogue_line(" L in microHenries", m.L) << '\n';
-    out << "  for SWR 1:1 \n";
+    out << ' ' << design_lines::reactance_heading << '\n';
+    out << dialogue_line(design_lines::reactance, m.XHP) << '\n';
+    out << ' ' << design_lines::inductance_heading << '\n';
+    out << dialogue_line(design_lines::inductance, m.L) << '\n';
+    out << ' ' << design_lines::for_swr_one << '\n';
     out << " \n";
-    out << dialogue_line("Without changing Xa, the SWR available is  1:", m.SWR) << '\n';
+    out << dialogue_line(design_lines::swr_available, m.SWR) << '\n';
     out << " \n";
 }
 

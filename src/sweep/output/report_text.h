@@ -1,7 +1,8 @@
 // The report on standard output: the sweep and Ra, Xa at F, the design in
-// the dialogue's own lines (each real a 15-character field of format_real,
-// each line starting with a blank), the trim, the three curves' lowest SWR
-// and bands, then the table of points in aligned columns.
+// the dialogue's own lines (their texts from formulas/design_lines.h, each
+// real a 15-character field of format_real, each line starting with a
+// blank), the trim, the three curves' lowest SWR and bands, then the table
+// of points in aligned columns.
 //
 // Examples of lines:
 //   dialogue_line("in ohms, is + ", 50.0f)   -> " in ohms, is +    50.00000    "
