@@ -52,7 +52,7 @@ FileKind kind_of(HANDLE handle) {
 }
 
 // The path of the file open as `handle`, as a program names it
-// ("C:\dir\file", "\\server\share\file").
+// ("C:\dir\file", "\\server\share\file"), through every link.
 bool final_path(HANDLE handle, std::string& path) {
     char text[MAX_PATH * 4];
     const DWORD length = GetFinalPathNameByHandleA(handle, text, sizeof text, FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
@@ -64,6 +64,31 @@ bool final_path(HANDLE handle, std::string& path) {
         path = path.substr(4);
     }
     return true;
+}
+
+// The final path of `path` itself when a link leads from it to another
+// file: a symbolic link (a reparse point), or one the system does not show
+// as such (Wine shows a Unix symbolic link as the file it leads to). Then
+// the file's final path is not that of its folder followed by its name.
+// Empty when `path` is the file's own name.
+std::string linked_file(const std::string& path, HANDLE file) {
+    std::string reached;
+    if (!final_path(file, reached)) return "";
+    char full[MAX_PATH * 4];
+    char* name = nullptr;
+    const DWORD length = GetFullPathNameA(path.c_str(), sizeof full, full, &name);
+    if (length == 0 || length >= sizeof full || name == nullptr || name == full) return "";
+    const std::string folder_path(full, static_cast<std::size_t>(name - full));  // with its closing backslash
+    const HANDLE folder = CreateFileA(folder_path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (folder == INVALID_HANDLE_VALUE) return "";
+    std::string named;
+    const bool found = final_path(folder, named);
+    CloseHandle(folder);
+    if (!found) return "";
+    if (named.empty() || named.back() != '\\') named += '\\';
+    named += name;
+    return lstrcmpiA(named.c_str(), reached.c_str()) == 0 ? "" : reached;
 }
 
 }  // namespace
@@ -81,15 +106,19 @@ OutputPlace find_output_place(const std::string& path) {
     DWORD cause = 0;
     const HANDLE handle = open_to_look(path, cause);
     if (handle == INVALID_HANDLE_VALUE) {
-        if (cause == ERROR_FILE_NOT_FOUND || cause == ERROR_PATH_NOT_FOUND) return {path, FileKind::absent, ""};
+        const DWORD attributes = GetFileAttributesA(path.c_str());
+        const bool link = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+        // A symbolic link to nothing is not replaced by a file.
+        if (!link && (cause == ERROR_FILE_NOT_FOUND || cause == ERROR_PATH_NOT_FOUND)) {
+            return {path, FileKind::absent, ""};
+        }
         return {path, FileKind::absent, windows_message(cause)};
     }
     OutputPlace place{path, kind_of(handle), ""};
-    // A symbolic link to a regular file: that file is replaced, the link stays.
-    const DWORD attributes = GetFileAttributesA(path.c_str());
-    if (place.kind == FileKind::regular && attributes != INVALID_FILE_ATTRIBUTES &&
-        (attributes & FILE_ATTRIBUTE_REPARSE_POINT) && !final_path(handle, place.path)) {
-        place.error = windows_message(GetLastError());
+    if (place.kind == FileKind::regular) {
+        // A link to a regular file: that file is replaced, the link stays.
+        const std::string linked = linked_file(path, handle);
+        if (!linked.empty()) place.path = linked;
     }
     CloseHandle(handle);
     return place;
