@@ -19,7 +19,9 @@
 //       when dangling -> gone.csv, which does not exist (it is created)
 //   find_output_place("loop")        -> {"loop", absent, "Too many levels of symbolic links"}
 // Windows: "NUL" and "CON" are FileKind::other; a symbolic link that leads
-// to a regular file gives that file's own path.
+// to a regular file gives that file's own path, as does under Wine a Unix
+// symbolic link, which Wine shows as the file it leads to (Wine 8 shows a
+// link that leads nowhere as nothing at all: it is then replaced).
 #pragma once
 
 #include <string>
