@@ -120,6 +120,27 @@ if [ -f build-win/hairpin-sweep.exe ]; then
       fail "hairpin-sweep.exe: $output differs from the native program's"
   done
   echo "hairpin-sweep.exe: $(wc -l <"$sweep_scratch/windows/out.csv") CSV lines, the same bytes as the native program in every output"
+  # The CSV by what its path names: a new path, an existing file (replaced),
+  # NUL (written in place: no file of that name appears) and a Unix symbolic
+  # link, which Wine shows as the file it leads to: the link stays and its
+  # target is written.
+  kinds=$sweep_scratch/kinds
+  mkdir "$kinds"
+  echo "earlier run" >"$kinds/existing.csv"
+  echo "earlier run" >"$kinds/target.csv"
+  ln -s target.csv "$kinds/link.csv"
+  for output in "$kinds/new.csv" "$kinds/existing.csv" "$kinds/link.csv" NUL; do
+    "$WINE" build-win/hairpin-sweep.exe "${sweep_args[@]}" --csv "$output" >/dev/null ||
+      fail "hairpin-sweep.exe --csv $output ended with status $?"
+  done
+  for written in new.csv existing.csv target.csv; do
+    cmp -s "$kinds/$written" "$sweep_scratch/native/out.csv" || fail "hairpin-sweep.exe: $written is not the CSV"
+  done
+  [ -L "$kinds/link.csv" ] || fail "hairpin-sweep.exe: link.csv is no longer a symbolic link"
+  leftovers=$(ls -A "$kinds" | grep -v -x -e new.csv -e existing.csv -e target.csv -e link.csv || true)
+  [ -z "$leftovers" ] || fail "hairpin-sweep.exe: other files beside the outputs: $leftovers"
+  ! ls -d NUL nul 2>/dev/null || fail "hairpin-sweep.exe --csv NUL made a file"
+  echo "hairpin-sweep.exe: a new path, an existing file, a symbolic link and NUL written as such"
 else
   echo "not run: no build-win/hairpin-sweep.exe (CLI11 or nlohmann/json not found)"
 fi

@@ -2,7 +2,9 @@
 // line and status, outputs that appear whole or not at all, the JSON read
 // back, the S1P read back by the sweep reader, and the design lines against
 // the dialogue program's own report for the same answers.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <unistd.h>
@@ -14,6 +16,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -131,6 +135,8 @@ TEST(SweepProgram, DataErrors) {
          "between 0 and the line's 50 ohms, so it cannot match this antenna\n"},
         {"no such file", {"no_such.s1p", "--frequency", "14.2"},
          "hairpin-sweep: no_such.s1p: cannot be read: No such file or directory\n"},
+        {"a directory", {"program", "--frequency", "14.2"},
+         "hairpin-sweep: program: cannot be read: Is a directory\n"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
@@ -139,6 +145,36 @@ TEST(SweepProgram, DataErrors) {
         EXPECT_EQ(run.err, row.error);
         EXPECT_EQ(run.out, "");
     }
+}
+
+// Devices for the outputs written in place. As root a rename could replace
+// the system's own /dev/full or /dev/null, so a root run writes to nodes of
+// the same device numbers made here instead; elsewhere /dev cannot be
+// written and the system's nodes are used.
+struct Devices {
+    fs::path folder;
+    std::string full = "/dev/full", null = "/dev/null";
+    Devices() {
+        if (::geteuid() != 0) return;
+        folder = fs::temp_directory_path() / ("sweep_devices_" + std::to_string(::getpid()));
+        fs::create_directories(folder);
+        full = copy_of("/dev/full");
+        null = copy_of("/dev/null");
+    }
+    ~Devices() {
+        if (!folder.empty()) fs::remove_all(folder);
+    }
+    std::string copy_of(const std::string& device) const {
+        struct stat facts {};
+        const std::string copy = (folder / fs::path(device).filename()).string();
+        if (::stat(device.c_str(), &facts) != 0 || ::mknod(copy.c_str(), S_IFCHR | 0666, facts.st_rdev) != 0) return "";
+        return copy;
+    }
+};
+
+const Devices& devices() {
+    static const Devices made;
+    return made;
 }
 
 TEST(SweepProgram, NothingWrittenOnError) {
@@ -152,9 +188,12 @@ TEST(SweepProgram, NothingWrittenOnError) {
         {"F outside the sweep", {fixture, "--frequency", "20"}, 1},
         {"a usage error", {fixture, "--frequency", "14.2", "--wire", "2mm"}, 2},
         {"one output cannot be written", {fixture, "--frequency", "14.2", "--s1p", "no/such/dir/x.s1p"}, 1},
+        // Written after the files, so that a failure there still leaves them untouched.
+        {"a device that cannot be written", {fixture, "--frequency", "14.2", "--s1p", devices().full}, 1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
+        if (std::find(row.arguments.begin(), row.arguments.end(), "") != row.arguments.end()) continue;  // no device
         TempDir dir;
         { std::ofstream(dir.path / "out.csv") << "earlier run\n"; }
         std::vector<std::string> arguments = row.arguments;
@@ -187,6 +226,222 @@ TEST(SweepProgram, OutputsReplaceEarlierOnesWhole) {
     EXPECT_EQ(to_stdout.status, 0);
     EXPECT_EQ(to_stdout.out, csv);
 }
+
+mode_t mode_of(const fs::path& path) {
+    struct stat facts {};
+    EXPECT_EQ(::stat(path.c_str(), &facts), 0) << path;
+    return facts.st_mode & 07777;
+}
+
+std::string reference_csv() {
+    // The CSV as standard output carries it, which is no output file.
+    static const std::string csv =
+        sweep({fixtures + "/s_ri_mhz_r50.s1p", "--frequency", "14.2", "--csv", "-"}).out;
+    return csv;
+}
+
+// Whether `path` holds the reference CSV, said briefly when it does not.
+::testing::AssertionResult holds_the_csv(const fs::path& path) {
+    const std::string text = read_file(path);
+    if (text == reference_csv()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << path << " holds " << text.size() << " bytes, not the CSV's "
+                                         << reference_csv().size() << ", starting '" << text.substr(0, 40) << "'";
+}
+
+// The --csv path given each kind of thing that path can name.
+struct OutputKind {
+    const char* label;
+    // Makes what the path names in the run's folder; returns the path, or
+    // "" when this system cannot make it.
+    std::function<std::string(const fs::path& dir)> prepare;
+    int status;
+    std::string error;             // a part of standard error; "" for none at all
+    const char* reader = nullptr;  // a FIFO read while the program runs
+    const char* redirect = "";     // after the command, for the shell
+    // `read` holds what the reader read.
+    std::function<void(const fs::path& dir, const std::string& read)> check;
+};
+
+std::ostream& operator<<(std::ostream& out, const OutputKind& kind) { return out << kind.label; }
+
+// What `path` itself is, by name.
+std::string kind_at(const fs::path& path) {
+    switch (fs::symlink_status(path).type()) {
+    case fs::file_type::not_found: return "nothing";
+    case fs::file_type::regular: return "regular file";
+    case fs::file_type::directory: return "directory";
+    case fs::file_type::symlink: return "symbolic link";
+    case fs::file_type::character: return "character device";
+    case fs::file_type::fifo: return "FIFO";
+    default: return "something else";
+    }
+}
+
+// The text of a symbolic link; "(not a link)" when it is none.
+std::string link_text(const fs::path& path) {
+    std::error_code error;
+    const fs::path text = fs::read_symlink(path, error);
+    return error ? "(not a link)" : text.string();
+}
+
+std::vector<OutputKind> output_kinds() {
+    const auto file = [](const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; };
+    return {
+        {"new_path", [](const fs::path&) { return std::string("out.csv"); }, 0, "",
+         nullptr, "",
+         [](const fs::path& dir, const std::string&) {
+             EXPECT_TRUE(holds_the_csv(dir / "out.csv"));
+             const mode_t mask = ::umask(0);
+             ::umask(mask);
+             EXPECT_EQ(mode_of(dir / "out.csv"), 0666 & ~mask) << "the mode of any new file";
+         }},
+        {"existing_regular_file_0640",
+         [file](const fs::path& dir) {
+             file(dir / "out.csv", "earlier run\n");
+             fs::permissions(dir / "out.csv", fs::perms(0640));
+             // Root can keep a file's owner: it is given one of its own.
+             if (::geteuid() == 0) {
+                 EXPECT_EQ(::chown((dir / "out.csv").c_str(), 65534, 65534), 0);
+             }
+             return std::string("out.csv");
+         },
+         0, "", nullptr, "",
+         [](const fs::path& dir, const std::string&) {
+             EXPECT_TRUE(holds_the_csv(dir / "out.csv"));
+             EXPECT_EQ(mode_of(dir / "out.csv"), 0640u);
+             struct stat facts {};
+             ASSERT_EQ(::stat((dir / "out.csv").c_str(), &facts), 0);
+             const uid_t owner = ::geteuid() == 0 ? 65534 : ::geteuid();
+             EXPECT_EQ(facts.st_uid, owner);
+         }},
+        {"symbolic_link_to_a_regular_file",
+         [file](const fs::path& dir) {
+             fs::create_directory(dir / "data");
+             file(dir / "data" / "real.csv", "earlier run\n");
+             fs::create_symlink("data/real.csv", dir / "out.csv");
+             return std::string("out.csv");
+         },
+         0, "", nullptr, "",
+         [](const fs::path& dir, const std::string&) {
+             EXPECT_EQ(link_text(dir / "out.csv"), "data/real.csv") << "the link stays";
+             EXPECT_EQ(kind_at(dir / "data" / "real.csv"), "regular file");
+             EXPECT_TRUE(holds_the_csv(dir / "data" / "real.csv"));
+         }},
+        {"chain_of_two_links",
+         [file](const fs::path& dir) {
+             fs::create_directory(dir / "data");
+             fs::create_directory(dir / "links");
+             file(dir / "data" / "real.csv", "earlier run\n");
+             // The second link's text is taken from its own folder.
+             fs::create_symlink("links/mid.csv", dir / "out.csv");
+             fs::create_symlink("../data/real.csv", dir / "links" / "mid.csv");
+             return std::string("out.csv");
+         },
+         0, "", nullptr, "",
+         [](const fs::path& dir, const std::string&) {
+             EXPECT_EQ(link_text(dir / "out.csv"), "links/mid.csv");
+             EXPECT_EQ(link_text(dir / "links" / "mid.csv"), "../data/real.csv");
+             EXPECT_TRUE(holds_the_csv(dir / "data" / "real.csv"));
+         }},
+        {"dangling_link",
+         [](const fs::path& dir) {
+             fs::create_directory(dir / "data");
+             fs::create_symlink("data/new.csv", dir / "out.csv");
+             return std::string("out.csv");
+         },
+         0, "", nullptr, "",
+         [](const fs::path& dir, const std::string&) {
+             EXPECT_EQ(link_text(dir / "out.csv"), "data/new.csv");
+             EXPECT_EQ(kind_at(dir / "data" / "new.csv"), "regular file") << "the target is made";
+             EXPECT_TRUE(holds_the_csv(dir / "data" / "new.csv"));
+         }},
+        {"fifo",
+         [](const fs::path& dir) {
+             EXPECT_EQ(::mkfifo((dir / "out.csv").c_str(), 0644), 0);
+             return std::string("out.csv");
+         },
+         0, "", "out.csv", "",
+         [](const fs::path& dir, const std::string& read) {
+             EXPECT_EQ(kind_at(dir / "out.csv"), "FIFO");
+             EXPECT_EQ(read.size(), reference_csv().size());
+             EXPECT_TRUE(read == reference_csv()) << "the FIFO carries the CSV";
+         }},
+        {"descriptor_link_to_a_regular_file",
+         [file](const fs::path& dir) {
+             file(dir / "captured.csv", "");
+             fs::create_hard_link(dir / "captured.csv", dir / "same_file.csv");
+             return std::string("/dev/fd/3");
+         },
+         0, "", nullptr, " 3>captured.csv",
+         [](const fs::path& dir, const std::string&) {
+             // Written into the file the shell opened, not renamed onto its
+             // name: its other name shows the bytes too.
+             EXPECT_TRUE(holds_the_csv(dir / "captured.csv"));
+             EXPECT_TRUE(holds_the_csv(dir / "same_file.csv"));
+         }},
+        {"dev_full", [](const fs::path&) { return devices().full; }, 1, "No space left on device", nullptr, "",
+         [](const fs::path&, const std::string&) {
+             EXPECT_EQ(kind_at(devices().full), "character device");
+         }},
+        {"dev_null", [](const fs::path&) { return devices().null; }, 0, "", nullptr, "",
+         [](const fs::path&, const std::string&) {
+             EXPECT_EQ(kind_at(devices().null), "character device");
+         }},
+        {"directory",
+         [](const fs::path& dir) {
+             fs::create_directory(dir / "out.csv");
+             return std::string("out.csv");
+         },
+         1, "hairpin-sweep: out.csv: cannot be written: Is a directory\n", nullptr, "",
+         [](const fs::path& dir, const std::string&) {
+             EXPECT_TRUE(fs::is_empty(dir / "out.csv"));
+         }},
+    };
+}
+
+class OutputKinds : public ::testing::TestWithParam<OutputKind> {};
+
+TEST_P(OutputKinds, WrittenByKind) {
+    const OutputKind& kind = GetParam();
+    ASSERT_FALSE(reference_csv().empty());
+    TempDir dir;
+    const std::string path = kind.prepare(dir.path);
+    if (path.empty()) GTEST_SKIP() << "this system cannot make it";
+
+    std::future<std::string> reader;
+    if (kind.reader) {
+        reader = std::async(std::launch::async, [fifo = dir.path / kind.reader] { return read_file(fifo); });
+    }
+    std::string command = quote(program);
+    for (const std::string& a : {fixtures + "/s_ri_mhz_r50.s1p", std::string("--frequency"), std::string("14.2"),
+                                 std::string("--csv"), path}) {
+        command += ' ' + quote(a);
+    }
+    const Outcome run = run_shell(command + kind.redirect, dir.path);
+    std::string read;
+    if (kind.reader) {
+        // A reader still waiting (the program never opened the FIFO) sees
+        // its end now.
+        const int writer = ::open((dir.path / kind.reader).c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0) ::close(writer);
+        read = reader.get();
+    }
+
+    EXPECT_EQ(run.status, kind.status) << run.err;
+    if (kind.error.empty()) {
+        EXPECT_EQ(run.err, "");
+    } else {
+        EXPECT_NE(run.err.find(kind.error), std::string::npos) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    }
+    kind.check(dir.path, read);
+    for (const auto& entry : fs::recursive_directory_iterator(dir.path)) {
+        EXPECT_NE(entry.path().extension(), ".tmp") << "a temporary file is left: " << entry.path();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, OutputKinds, ::testing::ValuesIn(output_kinds()),
+                         [](const ::testing::TestParamInfo<OutputKind>& info) { return std::string(info.param.label); });
 
 // Ra, Xa at F by the test's own linear interpolation of the reader's points.
 std::pair<double, double> at_frequency(const std::vector<hairpin::sweep::SweepPoint>& p, double f) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <system_error>
 
+#include "sweep/output/file_kind.h"
 #include "sweep/numbers/number_text.h"
 #include "sweep/cli/options.h"
 #include "sweep/output/output_files.h"
@@ -42,10 +43,13 @@ int run_sweep(int argc, const char* const* argv, std::istream& in, std::ostream&
     if (o.input == "-") {
         read = read_sweep(in);
     } else {
+        // A directory opens for reading on POSIX, and then reads as nothing.
+        const bool directory = file_kind(o.input) == FileKind::directory;
         errno = 0;
-        std::ifstream file(o.input, std::ios::binary);
-        if (!file) {
-            const int cause = errno;
+        std::ifstream file;
+        if (!directory) file.open(o.input, std::ios::binary);
+        if (!file.is_open()) {
+            const int cause = directory ? EISDIR : errno;
             return data_error(err, name, "cannot be read: " + (cause ? std::generic_category().message(cause)
                                                                      : std::string("cannot open it")));
         }

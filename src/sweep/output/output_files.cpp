@@ -1,7 +1,7 @@
 #include "sweep/output/output_files.h"
 
 #include <cerrno>
-#include <cstring>
+#include <cstdint>
 #include <filesystem>
 #include <random>
 #include <system_error>
@@ -29,41 +29,69 @@ std::string temporary_name(const std::string& path, std::mt19937_64& random) {
 
 PendingOutputs::~PendingOutputs() { discard(); }
 
+std::nullptr_t PendingOutputs::fail(const std::string& why) {
+    Pending& pending = *pending_.back();
+    error_ = pending.path + ": cannot be written: " + why;
+    if (pending.file.is_open()) pending.file.close();
+    if (!pending.temporary.empty()) remove_temporary(pending.temporary);
+    pending_.pop_back();
+    return nullptr;
+}
+
 std::ostream* PendingOutputs::open(const std::string& path) {
     static std::mt19937_64 random{std::random_device{}()};
-    auto pending = std::make_unique<Pending>();
-    pending->path = path;
+    pending_.push_back(std::make_unique<Pending>());
+    Pending& pending = *pending_.back();  // registered first: fail() removes what it leaves
+    pending.path = path;
+    const OutputPlace place = find_output_place(path);
+    if (!place.error.empty()) return fail(place.error);
+    pending.target = place.path;
+    switch (place.kind) {
+    case FileKind::directory:
+        return fail(std::generic_category().message(EISDIR));
+    case FileKind::other:
+        if (!pending.file.open_existing(place.path)) return fail(pending.file.error());
+        return &pending.text;
+    case FileKind::regular:
+    case FileKind::absent:
+        break;
+    }
+    std::string temporary;
     for (int attempt = 0; attempt < 16; ++attempt) {
-        pending->temporary = temporary_name(path, random);
+        temporary = temporary_name(place.path, random);
         std::error_code ignored;
-        if (!std::filesystem::exists(pending->temporary, ignored)) break;
+        if (!std::filesystem::exists(temporary, ignored)) break;
     }
-    errno = 0;
-    pending->stream.open(pending->temporary, std::ios::binary | std::ios::out | std::ios::trunc);
-    if (!pending->stream) {
-        const int cause = errno;
-        error_ = path + ": cannot be written: " +
-                 (cause ? std::generic_category().message(cause) : std::string("cannot create a file there"));
-        return nullptr;
-    }
-    pending_.push_back(std::move(pending));
-    return &pending_.back()->stream;
+    if (!pending.file.create_new(temporary)) return fail(pending.file.error());
+    pending.temporary = temporary;
+    pending.replaces = place.kind == FileKind::regular;
+    if (pending.replaces && !pending.file.keep_attributes_of(place.path)) return fail(pending.file.error());
+    return &pending.text;
+}
+
+bool PendingOutputs::write_out(Pending& pending) {
+    const std::string bytes = std::move(pending.text).str();
+    if (pending.file.write(bytes) && pending.file.close()) return true;
+    error_ = pending.path + ": cannot be written: " + pending.file.error();
+    return false;
 }
 
 bool PendingOutputs::commit() {
-    for (auto& pending : pending_) {
-        pending->stream.close();
-        if (!pending->stream) {
-            error_ = pending->path + ": cannot be written: writing the data failed";
-            discard();
-            return false;
+    // The temporary files first, then what is written in place: a device
+    // gets its bytes only when every file is whole.
+    for (const bool in_place : {false, true}) {
+        for (auto& pending : pending_) {
+            if (pending->temporary.empty() == in_place && !write_out(*pending)) {
+                discard();
+                return false;
+            }
         }
     }
     for (auto& pending : pending_) {
-        std::error_code error;
-        std::filesystem::rename(pending->temporary, pending->path, error);
-        if (error) {
-            error_ = pending->path + ": cannot be written: " + error.message();
+        if (pending->temporary.empty()) continue;
+        std::string why;
+        if (!move_into_place(pending->temporary, pending->target, pending->replaces, why)) {
+            error_ = pending->path + ": cannot be written: " + why;
             discard();
             return false;
         }
@@ -75,11 +103,8 @@ bool PendingOutputs::commit() {
 
 void PendingOutputs::discard() {
     for (auto& pending : pending_) {
-        if (pending->stream.is_open()) pending->stream.close();
-        if (!pending->temporary.empty()) {
-            std::error_code ignored;
-            std::filesystem::remove(pending->temporary, ignored);
-        }
+        if (pending->file.is_open()) pending->file.close();
+        if (!pending->temporary.empty()) remove_temporary(pending->temporary);
     }
     pending_.clear();
 }
