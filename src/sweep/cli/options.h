@@ -12,12 +12,18 @@
 //   parse_length("0.125in") -> {0.125, in};  parse_length("2") -> nullopt (no unit)
 //   {"hairpin-sweep", "s", "--frequency", "14", "--wire", "2mm"}
 //                                                   -> 2, "--wire and --spacing go together: ..."
+//   {"hairpin-sweep", "s", "--frequency", "70.33", "--through", "1.66m"}
+//                                                   -> run; moved through 1.66 m of line, VF 0.66,
+//                                                      Z0 the --line impedance, no loss
+//   {"hairpin-sweep", "s", "--frequency", "14", "--through-vf", "0.8"}
+//                                                   -> 2, "--through-vf needs --through"
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "sweep/model/feed_line.h"
 #include "sweep/model/hairpin_model.h"
 #include "sweep/model/lengths.h"
 
@@ -32,6 +38,7 @@ struct Options {
     float FLI = 50.0f;
     std::optional<Hairpin> hairpin;    // --wire, --spacing, --velocity-factor
     HairpinModel model = HairpinModel::inductor;
+    std::optional<FeedLine> through;   // --through, --through-vf, --through-z0, --through-loss
     double limit = 2.0;
     std::string csv, json, svg, s1p;   // empty: not asked for
 };

@@ -32,6 +32,13 @@ std::string mhz_text(double frequency_hz) {
     return text;
 }
 
+std::string through_sentence(const FeedLine& line) {
+    return "Moved to the feed point through " + shortest(line.length.value) + " " +
+           std::string(unit_name(line.length.unit)) + " of line, VF " + shortest(line.velocity_factor) + ", Z0 " +
+           shortest(line.z0_ohm) + " ohms, loss " + shortest(line.loss_db) + " dB at " + mhz_text(line.design_hz) +
+           " MHz";
+}
+
 std::string band_text(const Band& band) {
     if (!band.found) return "none";
     std::string text = fixed(band.low_hz / 1e6, 3);
@@ -81,6 +88,7 @@ void write_report(std::ostream& out, const SweepResult& r) {
     const auto& curves = r.curves;
     out << "Sweep: " << r.input_name << ", " << format_name(r.format) << ", " << curves.size() << " points, "
         << mhz_text(curves.front().frequency_hz) << " to " << mhz_text(curves.back().frequency_hz) << " MHz\n";
+    if (r.through) out << through_sentence(*r.through) << '\n';
     out << "At " << mhz_text(r.hairpin.design_hz) << " MHz: Ra = " << fixed(r.inputs.at_f.r_ohm, 3)
         << " ohms, Xa = " << fixed(r.inputs.at_f.x_ohm, 3) << " ohms; line " << shortest(r.inputs.line_ohm)
         << " ohms\n";

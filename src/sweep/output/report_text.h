@@ -1,4 +1,5 @@
-// The report on standard output: the sweep and Ra, Xa at F, the design in
+// The report on standard output: the sweep (and the line it was moved
+// through, when it was measured through one) and Ra, Xa at F, the design in
 // the dialogue's own lines (each real a 15-character field of format_real,
 // each line starting with a blank), the trim, the three curves' lowest SWR
 // and bands, then the table of points in aligned columns.
@@ -9,6 +10,8 @@
 //   trim_sentence(-12.345)                   -> "Xa must change by -12.35 ohms: shorten the element"
 //   band_text({found, 14.0e6, 14.4e6})       -> "14.000 to 14.400 MHz (400 kHz)"
 //   band_text with an open lower end         -> "13.500 (open) to 14.400 MHz (900 kHz)"
+//   through_sentence({1.66 m, VF 0.66, Z0 50, 0 dB, F 70.33 MHz})
+//     -> "Moved to the feed point through 1.66 m of line, VF 0.66, Z0 50 ohms, loss 0 dB at 70.33 MHz"
 #pragma once
 
 #include <ostream>
@@ -24,6 +27,8 @@ std::string trim_sentence(double trim_ohm);
 std::string band_text(const Band& band);
 // Megahertz with up to 6 decimals, trailing zeros dropped: 14200000 -> "14.2".
 std::string mhz_text(double frequency_hz);
+// What was done to a sweep measured through `line`, as the report's second line.
+std::string through_sentence(const FeedLine& line);
 
 void write_report(std::ostream& out, const SweepResult& result);
 
