@@ -36,17 +36,19 @@ std::complex<double> divide(std::complex<double> n, std::complex<double> d);
 //
 // portable_exp: x = k ln 2 + r with |r| <= ln 2 / 2 (ln 2 in two parts, the
 // first of 32 bits, so that k times it is exact), e^r by its series, times
-// 2^k by exact multiplications; within 2 ulp (against mpmath on a sample),
+// 2^k by exact multiplications; within 1 ulp (against mpmath on a sample),
 // 0 below -745.2, infinite above 709.8.
 // portable_sine_cosine: the reduction by pi/2 and the series of portable_tan,
-// then the quadrant; within 2 ulp of each for |x| < 1e5 (against mpmath on a
-// sample), though near a multiple of pi/2 a far argument keeps only the
-// reduction's absolute accuracy, about |x| 2^-86.
+// then the quadrant; within 2 ulp of each (against mpmath on a sample,
+// |x| < 1e5), plus the reduction's absolute error, about |x| 2^-86, which
+// shows only in a value near 0 (x near a multiple of pi/2).
 // portable_tanh(a + jb) = (sinh a cosh a + j sin b cos b) / (sinh^2 a + cos^2 b),
 // a sum of two squares below and no difference of near-equal terms anywhere
-// (sinh by its series where |a| < 1), so each part is within a few ulp of
-// its own value; for |a| >= 20 the real part is +-1 and the imaginary part
-// 4 sin b cos b e^-2|a|, to the last bit.
+// (sinh by its series where |a| < 1), so each part is within 6 ulp of its
+// own value (against mpmath on a sample), plus the reduction's error in b
+// times |1 - tanh^2|, which shows only near a pole or a zero of tan b with
+// a small: a lossless quarter or half wave. For |a| >= 20 the real part is
+// +-1 (correctly rounded) and the imaginary part 4 sin b cos b e^-2|a|.
 //
 // Examples:
 //   portable_exp(0) -> 1;  portable_exp(1) -> 2.718281828459045 (e, to an ulp)
