@@ -531,7 +531,7 @@ TEST(SweepProgram, ThroughMovesEveryPointBeforeTheDesign) {
         SCOPED_TRACE(row.label);
         TempDir dir;
         std::vector<std::string> arguments{fixtures + "/" + row.fixture, "--frequency", row.f_mhz, "--json",
-                                           "run.json", "--svg", "run.svg"};
+                                           "run.json", "--svg", "run.svg", "--s1p", "run.s1p"};
         arguments.insert(arguments.end(), row.options.begin(), row.options.end());
         const Outcome run = sweep(arguments, dir.path);
         ASSERT_EQ(run.status, 0) << run.err;
@@ -571,6 +571,9 @@ TEST(SweepProgram, ThroughMovesEveryPointBeforeTheDesign) {
         EXPECT_NEAR(j["at_frequency"]["r_ohm"].get<double>(), ra, 1e-12 * std::abs(ra));
         EXPECT_NEAR(j["at_frequency"]["x_ohm"].get<double>(), xa, 1e-12 * std::abs(xa));
 
+        // The matched Touchstone file's comments.
+        EXPECT_NE(read_file(dir.path / "run.s1p").find("\n! " + row.sentence + "\n# Hz S RI R "), std::string::npos);
+
         // The picture's title and subtitle.
         const std::string svg = read_file(dir.path / "run.svg");
         EXPECT_NE(svg.find(" (sweep moved to the feed point)</text>"), std::string::npos);
@@ -580,10 +583,11 @@ TEST(SweepProgram, ThroughMovesEveryPointBeforeTheDesign) {
     // Without --through, none of it.
     TempDir dir;
     const Outcome run = sweep({fixtures + "/s_ri_mhz_r50.s1p", "--frequency", "14.2", "--json", "run.json", "--svg",
-                               "run.svg"},
+                               "run.svg", "--s1p", "run.s1p"},
                               dir.path);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out.find("Moved"), std::string::npos);
+    EXPECT_EQ(read_file(dir.path / "run.s1p").find("Moved"), std::string::npos);
     EXPECT_FALSE(Json::parse(read_file(dir.path / "run.json")).contains("through"));
     EXPECT_EQ(read_file(dir.path / "run.svg").find("moved"), std::string::npos);
 }
