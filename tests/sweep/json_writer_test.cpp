@@ -70,6 +70,7 @@ TEST(JsonWriter, KeysAreTheManualPagesSchema) {
         {"inductor, no hairpin, a generous limit", {"s_ri_mhz_r50.s1p", "--frequency", "14.2", "--limit", "20"}},
         {"stub with wire and spacing", {"s_ri_mhz_r50.s1p", "--frequency", "14.123", "--wire", "2mm", "--spacing", "25mm"}},
         {"a band not found, the whole sweep", {"z_ri_hz_r75.s1p", "--frequency", "14", "--line", "50", "--band", "all"}},
+        {"through a feed line", {"s_ri_mhz_r50.s1p", "--frequency", "14.2", "--through", "1.5m"}},
     };
     std::set<std::string> seen;
     for (const Row& row : rows) {

@@ -17,6 +17,17 @@ resistance R0:
 Values are written with 12 significant digits, frequencies exactly in their
 unit. Everything here is deterministic: the same files on every run.
 
+One more sweep is a wide one as a small analyzer writes it, 1 to 170 MHz in
+501 points, "# MHz S RI R 50", six decimals, comments before and after the
+option line: a V-dipole near 70 MHz measured at the far end of 1.66 m of
+50-ohm line, velocity factor 0.66, 0.4 dB of matched loss at 70.33 MHz (its
+loss growing as the square root of frequency). The dipole, a series RLC
+(resonant at 92 MHz, 0.45 uH, R 45 (f / 92 MHz)^2) in series with a parallel
+RLC (2500 ohms at 140 MHz, Q 12), is about 34 - 2j ohms at 70.33 MHz; the
+line turns it into what the analyzer sees at its input,
+    Zm = Z0 (Za + Z0 tanh gl) / (Z0 + Za tanh gl),
+    gl = (0.4 / (20 log10 e)) sqrt(f / 70.33 MHz) + j 2 pi f 1.66 / (0.66 c).
+
 Usage:
     /usr/bin/python3 make_fixtures.py           write the fixtures
     /usr/bin/python3 make_fixtures.py --check   exit 1 unless the committed
@@ -87,6 +98,35 @@ def data_value(za, parameter, r0, normalised):
     return r0 / za if normalised else 1.0 / za
 
 
+def dipole_through_line(f_hz):
+    """The V-dipole's impedance at f_hz as seen through the 1.66 m line."""
+    w = 2.0 * math.pi * f_hz
+    series_f, series_l = 92e6, 0.45e-6
+    series_c = 1.0 / ((2.0 * math.pi * series_f) ** 2 * series_l)
+    series = complex(45.0 * (f_hz / series_f) ** 2, w * series_l - 1.0 / (w * series_c))
+    parallel_f, parallel_r, q = 140e6, 2500.0, 12.0
+    parallel_l = parallel_r / (q * 2.0 * math.pi * parallel_f)
+    parallel_c = 1.0 / ((2.0 * math.pi * parallel_f) ** 2 * parallel_l)
+    za = series + 1.0 / complex(1.0 / parallel_r, w * parallel_c - 1.0 / (w * parallel_l))
+    z0 = 50.0
+    gl = complex(0.4 / (20.0 / math.log(10.0)) * math.sqrt(f_hz / 70.33e6), w * 1.66 / (0.66 * 299792458.0))
+    t = cmath.tanh(gl)
+    return z0 * (za + z0 * t) / (z0 + za * t)
+
+
+def wide_through_line():
+    lines = ["! Wide sweep of a V-dipole near 70 MHz, measured through 1.66 m of 50-ohm line,",
+             "! VF 0.66, 0.4 dB at 70.33 MHz (make_fixtures.py)",
+             "# MHz S RI R 50",
+             "! Frequency S-real S-imaginary, normalised to 50 ohms"]
+    for i in range(501):
+        f = 1_000_000 + 338_000 * i
+        zm = dipole_through_line(f)
+        s = (zm - 50.0) / (zm + 50.0)
+        lines.append("%s %.6f %.6f" % (in_unit(f, "MHz"), s.real, s.imag))
+    return "\n".join(lines) + "\n"
+
+
 def touchstone_1(unit, parameter, fmt, r0, points, header_comment):
     lines = ["! " + header_comment, "# %s %s %s R %s" % (unit, parameter, fmt, num(r0)),
              "! freq  %s11 (%s)" % (parameter, fmt)]
@@ -152,6 +192,8 @@ def fixtures():
         "csv_semicolon_hz.csv": csv(["Freq [Hz]", "Rs", "Xs", "|Z|"], ";", "Hz", 51, extra_column=True),
         "csv_tab_khz.csv": csv(["freq_khz", "R (ohm)", "jX"], "\t", "kHz", 81),
     }
+    # A wide sweep measured through a feed line (see the top of this file).
+    files["s_ri_mhz_r50_through_line.s1p"] = wide_through_line()
     # The defaults (GHz S MA R 50) from an option line with nothing in it.
     files["s_ma_defaults.s1p"] = touchstone_1("GHz", "S", "MA", 50.0, 41, model).replace(
         "# GHz S MA R 50", "#")

@@ -25,12 +25,27 @@ program's reading of each must agree with scikit-rf's reading of the matching
 S-parameter fixture to 1e-9, and its SWR curves with scikit-rf's curves of that
 network.
 
+Sweeps measured through a feed line (--through): the program runs with the
+line's options on every fixture, lossless and lossy, and on a wide fixture
+made like a small analyzer's 1-170 MHz export of a dipole behind 1.66 m of
+line; scikit-rf de-embeds the line from its own reading of the file: a
+DefinedGammaZ0 media of the line's impedance with
+gamma = alpha + j beta per metre, beta = 2 pi f / (VF c),
+alpha = loss / (20 log10 e) sqrt(f / F) / length, its line(length) network,
+and line.inv ** measured (the measurement renormalised to the line's
+impedance). The program's R and X must agree with that network's impedance,
+and its three SWR curves with scikit-rf's curves built on it, to 1e-9; the
+JSON's "through" object must name the line. --real PATH adds an analyzer's
+own export measured through a line (when the file exists), with the options
+given in REAL_RUN.
+
 Exit 0: all agree; 1: a difference or a failed run; 77: scikit-rf or the
 program is missing (skipped).
 """
 
 import argparse
 import csv
+import fractions
 import json
 import math
 import os
@@ -78,6 +93,33 @@ RUNS = [
                                                   "--line", "75"]),
 ]
 
+# (label, options, the line as the options give it: length in metres, VF, Z0,
+# loss in dB at F), run on every fixture. The second leaves VF and Z0 to their
+# defaults (0.66 and the --line impedance).
+THROUGH_RUNS = [
+    ("through 1.66 m, lossless, inductor", ["--frequency", "14.2", "--model", "inductor", "--through", "1.66m",
+                                           "--through-vf", "0.66"], (1.66, 0.66, 50.0, 0.0)),
+    ("through 4.1 m, 1.2 dB, line 75", ["--frequency", "14.205", "--line", "75", "--model", "inductor",
+                                       "--through", "4.1m", "--through-loss", "1.2"], (4.1, 0.66, 75.0, 1.2)),
+    ("through 750 cm of 75, 0.7 dB, stub", ["--frequency", "14.13", "--wire", "2mm", "--spacing", "50mm",
+                                           "--through", "750cm", "--through-vf", "0.8", "--through-z0", "75",
+                                           "--through-loss", "0.7"], (7.5, 0.8, 75.0, 0.7)),
+]
+# The wide fixture, with the line it was made through and without its loss.
+WIDE = "s_ri_mhz_r50_through_line.s1p"
+WIDE_RUNS = [
+    ("wide: 1.66 m, 0.4 dB, inductor", ["--frequency", "70.33", "--through", "1.66m", "--through-vf", "0.66",
+                                        "--through-loss", "0.4"], (1.66, 0.66, 50.0, 0.4)),
+    ("wide: 166 cm, lossless, stub", ["--frequency", "70.33", "--wire", "0.125in", "--spacing", "1in",
+                                      "--through", "166cm"], (1.66, 0.66, 50.0, 0.0)),
+]
+# An analyzer's export measured through 1.66 m of 50-ohm line (--real): at
+# 70.33 MHz its feed point is above 50 ohms, so the hairpin is designed for a
+# 100-ohm line, and the measured line's 50 ohms is given.
+REAL_RUN = ("real export: 1.66 m, VF 0.66", ["--frequency", "70.33", "--line", "100", "--through", "1.66m",
+                                              "--through-vf", "0.66", "--through-z0", "50"], (1.66, 0.66, 50.0, 0.0))
+SPEED_OF_LIGHT = 299792458.0
+
 
 def single(text):
     """A decimal that the program wrote as the shortest form of a single, as
@@ -102,9 +144,22 @@ def vswr(network):
     return numpy.where(magnitude >= 1.0, numpy.inf, result)
 
 
-def reference_curves(antenna_file, design):
-    """scikit-rf's frequency, Za and three SWR curves for one run's design."""
-    antenna = skrf.Network(os.path.join(FIXTURES, antenna_file))
+def through_line_removed(measured, line, design_hz):
+    """scikit-rf's feed point: the line (length m, VF, Z0, loss dB at F)
+    de-embedded from the measured network."""
+    length_m, velocity_factor, z0, loss_db = line
+    f = measured.f
+    alpha = loss_db / (20.0 / math.log(10.0)) * numpy.sqrt(f / design_hz) / length_m
+    beta = 2.0 * math.pi * f / (velocity_factor * SPEED_OF_LIGHT)
+    media = DefinedGammaZ0(frequency=measured.frequency, z0=z0, Z0=z0, gamma=alpha + 1j * beta)
+    on_line = measured.copy()
+    on_line.renormalize(z0)
+    return media.line(length_m, unit="m").inv ** on_line
+
+
+def reference_curves(antenna, design):
+    """scikit-rf's frequency, Za and three SWR curves for one run's design,
+    on the antenna network `antenna`."""
     f = antenna.f
     za = antenna.z[:, 0, 0]
     line_ohm = design["line_ohm"]
@@ -136,11 +191,11 @@ def reference_curves(antenna_file, design):
             "trimmed": vswr(trimmed), "trim": trim}
 
 
-def run_program(program, fixture, options, work, tag):
+def run_program(program, path, options, work, tag):
     csv_path = os.path.join(work, tag + ".csv")
     json_path = os.path.join(work, tag + ".json")
     # The whole sweep: every point of the fixture is compared.
-    command = [program] + options + ["--band", "all", "--csv", csv_path, "--json", json_path, os.path.join(FIXTURES, fixture)]
+    command = [program] + options + ["--band", "all", "--csv", csv_path, "--json", json_path, path]
     done = subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
     if done.returncode != 0:
         raise RuntimeError("%s exited %d: %s" % (" ".join(command), done.returncode, done.stderr.strip()))
@@ -163,11 +218,25 @@ def run_program(program, fixture, options, work, tag):
     }
     if design["model"] == "stub":
         design["Z0HP"] = single(document["loop"]["line_z0_ohm"])
+    # F as the program reads it: the decimal times 10^6, rounded once.
+    design["design_hz_exact"] = float(fractions.Fraction(document["inputs"]["frequency_hz"]))
+    through = document.get("through")
+    design["through"] = None if through is None else tuple(
+        float(through[key]) for key in ("length_m", "velocity_factor", "z0_ohm", "loss_db"))
     return dict(zip(header, columns)), design
 
 
-def compare(program_columns, reference, design):
-    """The largest relative difference per column."""
+def reflection_magnitude(swr):
+    """|G| = (SWR - 1) / (SWR + 1); 1 for an infinite SWR."""
+    return 1.0 if math.isinf(swr) else (swr - 1.0) / (swr + 1.0)
+
+
+def compare(program_columns, reference, design, swr_as_reflection=False):
+    """The largest relative difference per column. With swr_as_reflection,
+    the SWR columns are compared as |G| (an absolute difference, |G| <= 1):
+    a feed point with R near 0 (a wide sweep far from resonance) has an SWR
+    of a million whose digits only its |G| close to 1 decides, so that the
+    SWR's relative difference is |G|'s times about SWR / 2."""
     worst = {}
     n = len(reference["f"])
     if len(program_columns["frequency_hz"]) != n:
@@ -187,7 +256,10 @@ def compare(program_columns, reference, design):
         worst[name] = 0.0
         for i in range(n):
             a, b = float(mine[i]), float(theirs[i])
-            diff = relative(a, b) if scale is None else abs(a - b) / float(scale[i])
+            if swr_as_reflection and name.startswith("swr_"):
+                diff = abs(reflection_magnitude(a) - reflection_magnitude(b))
+            else:
+                diff = relative(a, b) if scale is None else abs(a - b) / float(scale[i])
             worst[name] = max(worst[name], diff)
     worst["trim"] = relative(design["trim"], reference["trim"])
     return worst
@@ -197,34 +269,58 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--program", default="", help="the hairpin-sweep executable")
     parser.add_argument("--work", default=os.path.join(os.getcwd(), "reference-work"), help="folder for the outputs")
+    parser.add_argument("--real", default="", help="an analyzer's export measured through REAL_RUN's line")
     args = parser.parse_args()
     if not args.program or not os.access(args.program, os.X_OK):
         print("skipped: no hairpin-sweep program (%r)" % args.program)
         sys.exit(77)
     os.makedirs(args.work, exist_ok=True)
 
+    cases = [(name, name) for name in DIRECT] + sorted(MATCHING.items())
+    # (fixture path, the S file scikit-rf reads, label, options, line or None)
+    checks = [(os.path.join(FIXTURES, fixture), os.path.join(FIXTURES, s_file), label, options, None)
+              for label, options in RUNS for fixture, s_file in cases]
+    checks += [(os.path.join(FIXTURES, fixture), os.path.join(FIXTURES, s_file), label, options, line)
+               for label, options, line in THROUGH_RUNS for fixture, s_file in cases]
+    checks += [(os.path.join(FIXTURES, WIDE), os.path.join(FIXTURES, WIDE), label, options, line)
+               for label, options, line in WIDE_RUNS]
+    if args.real:
+        if os.path.isfile(args.real):
+            label, options, line = REAL_RUN
+            checks.append((args.real, args.real, label, options, line))
+        else:
+            print("--real %s: no such file, left out" % args.real)
+
     failures = 0
     overall = 0.0
-    cases = [(name, name) for name in DIRECT] + sorted(MATCHING.items())
-    print("%-26s %-24s %-42s %s" % ("fixture", "scikit-rf reads", "run", "largest relative difference"))
-    for run_index, (label, options) in enumerate(RUNS):
-        for fixture, s_file in cases:
-            tag = "%s-%d" % (fixture.replace(".", "_"), run_index)
-            try:
-                columns, design = run_program(args.program, fixture, options, args.work, tag)
-                worst = compare(columns, reference_curves(s_file, design), design)
-            except Exception as error:  # a failed run or a mismatch of shape
-                print("%-26s %-24s %-42s FAILED: %s" % (fixture, s_file, label, error))
-                failures += 1
-                continue
-            largest = max(worst.values())
-            overall = max(overall, largest)
-            bad = [name for name, value in worst.items() if not value <= TOLERANCE]
-            print("%-26s %-24s %-42s %.2e%s" % (fixture, s_file, label, largest,
-                                                ("  OVER in " + ", ".join(bad)) if bad else ""))
-            failures += bool(bad)
+    print("%-30s %-30s %-38s %s" % ("fixture", "scikit-rf reads", "run", "largest relative difference"))
+    for index, (path, s_path, label, options, line) in enumerate(checks):
+        fixture, s_file = os.path.basename(path), os.path.basename(s_path)
+        tag = "%s-%d" % (fixture.replace(".", "_"), index)
+        try:
+            columns, design = run_program(args.program, path, options, args.work, tag)
+            if (design["through"] is None) != (line is None) or (
+                    line is not None and any(relative(a, b) > 1e-15 for a, b in zip(design["through"], line))):
+                raise RuntimeError("the JSON's through is %r, the options say %r" % (design["through"], line))
+            antenna = skrf.Network(s_path)
+            if line is not None:
+                antenna = through_line_removed(antenna, line, design["design_hz_exact"])
+            worst = compare(columns, reference_curves(antenna, design), design, swr_as_reflection=line is not None)
+        except Exception as error:  # a failed run or a mismatch of shape
+            print("%-30s %-30s %-38s FAILED: %s" % (fixture, s_file, label, error))
+            failures += 1
+            continue
+        largest = max(worst.values())
+        overall = max(overall, largest)
+        bad = [name for name, value in worst.items() if not value <= TOLERANCE]
+        print("%-30s %-30s %-38s %.2e%s" % (fixture, s_file, label, largest,
+                                            ("  OVER in " + ", ".join(bad)) if bad else ""))
+        if line is not None:
+            print("%-30s %-30s %-38s R %.2e, X %.2e" % ("", "", "  (R and X against |Za|)", worst["r_ohm"],
+                                                           worst["x_ohm"]))
+        failures += bool(bad)
     print("%d runs, %d failed; largest relative difference %.2e (tolerance %.0e)"
-          % (len(RUNS) * len(cases), failures, overall, TOLERANCE))
+          % (len(checks), failures, overall, TOLERANCE))
     sys.exit(1 if failures else 0)
 
 

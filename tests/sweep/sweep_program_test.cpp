@@ -1,7 +1,10 @@
 // hairpin-sweep as a user runs it: usage and data errors with their exact
 // line and status, outputs that appear whole or not at all, the JSON read
-// back, the S1P read back by the sweep reader, and the design lines against
-// the dialogue program's own report for the same answers.
+// back, the S1P read back by the sweep reader, the design lines against
+// the dialogue program's own report for the same answers, and a sweep
+// measured through a feed line moved to the feed point before anything else
+// sees it (the moved values themselves are checked against scikit-rf by
+// reference_check.py and against mpmath by feed_line_test.cpp).
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -28,6 +31,9 @@
 #include "formulas/match.h"
 #include "sweep/input/sweep_file.h"
 #include "program_runner.h"
+#include "sweep/model/feed_line.h"
+#include "sweep/numbers/number_text.h"
+#include "sweep/numbers/portable_math.h"
 
 namespace {
 
@@ -69,6 +75,26 @@ TEST(SweepProgram, UsageErrors) {
         {"two outputs to one file", {f, "--frequency", "14.2", "--csv", "out", "--svg", "out"},
          "hairpin-sweep: --csv and --svg name the same file 'out'\n"},
         {"line not above 0", {f, "--frequency", "14.2", "--line", "-50"}, "hairpin-sweep: --line must be above 0 ohms\n"},
+        {"a feed line without its unit", {f, "--frequency", "14.2", "--through", "1.66"},
+         "hairpin-sweep: --through: '1.66' is not a positive length with its unit (mm, cm, m or in, e.g. 2mm)\n"},
+        {"a feed line of no length", {f, "--frequency", "14.2", "--through", "0m"},
+         "hairpin-sweep: --through: '0m' is not a positive length with its unit (mm, cm, m or in, e.g. 2mm)\n"},
+        {"feed line VF 0", {f, "--frequency", "14.2", "--through", "2m", "--through-vf", "0"},
+         "hairpin-sweep: --through-vf must be above 0 and at most 1\n"},
+        {"feed line VF above 1", {f, "--frequency", "14.2", "--through", "2m", "--through-vf", "1.01"},
+         "hairpin-sweep: --through-vf must be above 0 and at most 1\n"},
+        {"feed line VF not a number", {f, "--frequency", "14.2", "--through", "2m", "--through-vf", "2/3"},
+         "hairpin-sweep: --through-vf: '2/3' is not a number\n"},
+        {"feed line impedance 0", {f, "--frequency", "14.2", "--through", "2m", "--through-z0", "0"},
+         "hairpin-sweep: --through-z0 must be above 0 ohms\n"},
+        {"feed line loss below 0", {f, "--frequency", "14.2", "--through", "2m", "--through-loss", "-0.1"},
+         "hairpin-sweep: --through-loss must be 0 dB or more\n"},
+        {"feed line VF without the line", {f, "--frequency", "14.2", "--through-vf", "0.66"},
+         "hairpin-sweep: --through-vf needs --through\n"},
+        {"feed line impedance without the line", {f, "--frequency", "14.2", "--through-z0", "75"},
+         "hairpin-sweep: --through-z0 needs --through\n"},
+        {"feed line loss without the line", {f, "--frequency", "14.2", "--through-loss", "0.4"},
+         "hairpin-sweep: --through-loss needs --through\n"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
@@ -89,7 +115,8 @@ TEST(SweepProgram, HelpAndVersion) {
     EXPECT_EQ(help.err, "");
     for (const char* option : {"--frequency MHZ", "--line OHMS", "--wire D", "--spacing S", "--velocity-factor VF",
                                "--model stub|inductor", "--limit SWR", "--csv PATH", "--json PATH", "--svg PATH",
-                               "--s1p PATH", "--version", "FILE"}) {
+                               "--s1p PATH", "--through LENGTH", "--through-vf VF", "--through-z0 OHMS",
+                               "--through-loss DB", "--version", "FILE"}) {
         EXPECT_NE(help.out.find(option), std::string::npos) << "--help does not name " << option;
     }
 }
@@ -137,6 +164,10 @@ TEST(SweepProgram, DataErrors) {
          "hairpin-sweep: no_such.s1p: cannot be read: No such file or directory\n"},
         {"a directory", {"program", "--frequency", "14.2"},
          "hairpin-sweep: program: cannot be read: Is a directory\n"},
+        {"a point that cannot be moved through the feed line", {"program/huge_r.csv", "--frequency", "14.3",
+                                                                "--through", "2m"},
+         "hairpin-sweep: program/huge_r.csv: at 14.2 MHz the measured 1e+300 + j0 ohms cannot be moved to the feed "
+         "point: the result is not a finite number\n"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
@@ -666,6 +697,122 @@ TEST(SweepProgram, DesignLinesAreTheDialoguesLines) {
         const double inches = std::stod(loop_line.substr(loop_line.find(':') + 1));
         EXPECT_NEAR(j["loop"]["leg_length_m"].get<double>(), inches * 0.0254, inches * 0.0254 * 1e-6) << loop_line;
     }
+}
+
+TEST(SweepProgram, ThroughMovesEveryPointBeforeTheDesign) {
+    using hairpin::sweep::FeedLine;
+    using hairpin::sweep::LengthUnit;
+    struct Row {
+        const char* label;
+        std::string fixture, f_mhz;
+        std::vector<std::string> options;
+        FeedLine line;  // as the options give it
+        std::string sentence, svg_subtitle;
+    } rows[] = {
+        {"1.66 m, lossy, at a point", "s_ri_mhz_r50.s1p", "14.2",
+         {"--through", "1.66m", "--through-vf", "0.66", "--through-loss", "0.3"},
+         {{1.66, LengthUnit::m}, 0.66, 50, 0.3, 14.2e6},
+         "Moved to the feed point through 1.66 m of line, VF 0.66, Z0 50 ohms, loss 0.3 dB at 14.2 MHz",
+         " \xc2\xb7 through 1.66 m, VF 0.66, Z0 50 \xce\xa9, loss 0.3 dB \xc2\xb7 line 50 \xce\xa9"},
+        {"the defaults: VF 0.66, Z0 the --line's, no loss; between points", "z_ri_hz_r75.s1p", "14.05",
+         {"--line", "75", "--through", "4.1m"},
+         {{4.1, LengthUnit::m}, 0.66, 75, 0.0, 14.05e6},
+         "Moved to the feed point through 4.1 m of line, VF 0.66, Z0 75 ohms, loss 0 dB at 14.05 MHz",
+         " \xc2\xb7 through 4.1 m, VF 0.66, Z0 75 \xce\xa9, loss 0 dB \xc2\xb7 line 75 \xce\xa9"},
+        {"inches of 300-ohm line, the stub, CSV", "csv_comma_mhz.csv", "14.13",
+         {"--wire", "2mm", "--spacing", "50mm", "--through", "30in", "--through-vf", "0.8", "--through-z0", "300",
+          "--through-loss", "0.05"},
+         {{30, LengthUnit::in}, 0.8, 300, 0.05, 14.13e6},
+         "Moved to the feed point through 30 in of line, VF 0.8, Z0 300 ohms, loss 0.05 dB at 14.13 MHz",
+         " \xc2\xb7 through 30 in, VF 0.8, Z0 300 \xce\xa9, loss 0.05 dB \xc2\xb7 line 50 \xce\xa9"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        TempDir dir;
+        std::vector<std::string> arguments{fixtures + "/" + row.fixture, "--frequency", row.f_mhz, "--json",
+                                           "run.json", "--svg", "run.svg", "--s1p", "run.s1p"};
+        arguments.insert(arguments.end(), row.options.begin(), row.options.end());
+        const Outcome run = sweep(arguments, dir.path);
+        ASSERT_EQ(run.status, 0) << run.err;
+
+        // The report says so on its second line, before the window and Ra
+        // and Xa at F.
+        std::istringstream report(run.out);
+        std::string first, second, third, fourth;
+        std::getline(report, first);
+        std::getline(report, second);
+        std::getline(report, third);
+        std::getline(report, fourth);
+        EXPECT_EQ(first.rfind("Sweep: ", 0), 0u) << first;
+        EXPECT_EQ(second, row.sentence);
+        EXPECT_EQ(third.rfind("Window: ", 0), 0u) << third;
+        EXPECT_EQ(fourth.rfind("At " + row.f_mhz + " MHz: Ra = ", 0), 0u) << fourth;
+
+        // The JSON names the line.
+        const Json j = Json::parse(read_file(dir.path / "run.json"));
+        ASSERT_TRUE(j.contains("through"));
+        EXPECT_EQ(j["through"]["length_m"].get<double>(), hairpin::sweep::to_metres(row.line.length));
+        EXPECT_EQ(j["through"]["velocity_factor"].get<double>(), row.line.velocity_factor);
+        EXPECT_EQ(j["through"]["z0_ohm"].get<double>(), row.line.z0_ohm);
+        EXPECT_EQ(j["through"]["loss_db"].get<double>(), row.line.loss_db);
+
+        // Every point is the reader's point moved through that line, and Ra
+        // and Xa at F come from the moved points.
+        auto points = read_fixture(fixtures + "/" + row.fixture).points;
+        ASSERT_EQ(j["points"].size(), points.size());
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            auto& p = points[i];
+            const auto moved = hairpin::sweep::move_to_feed_point(row.line, p.frequency_hz, {p.r_ohm, p.x_ohm});
+            ASSERT_EQ(moved.failure, hairpin::sweep::MoveFailure::none);
+            p.r_ohm = moved.impedance.real();
+            p.x_ohm = moved.impedance.imag();
+            EXPECT_EQ(j["points"][i]["r_ohm"].get<double>(), p.r_ohm) << i;
+            EXPECT_EQ(j["points"][i]["x_ohm"].get<double>(), p.x_ohm) << i;
+        }
+        const auto [ra, xa] = at_frequency(points, row.line.design_hz);
+        EXPECT_NEAR(j["at_frequency"]["r_ohm"].get<double>(), ra, 1e-12 * std::abs(ra));
+        EXPECT_NEAR(j["at_frequency"]["x_ohm"].get<double>(), xa, 1e-12 * std::abs(xa));
+
+        // The matched Touchstone file's comments.
+        EXPECT_NE(read_file(dir.path / "run.s1p").find("\n! " + row.sentence + "\n# Hz S RI R "), std::string::npos);
+
+        // The picture's title and subtitle.
+        const std::string svg = read_file(dir.path / "run.svg");
+        EXPECT_NE(svg.find(" (sweep moved to the feed point)</text>"), std::string::npos);
+        EXPECT_NE(svg.find(row.fixture + row.svg_subtitle), std::string::npos) << row.svg_subtitle;
+    }
+
+    // Without --through, none of it.
+    TempDir dir;
+    const Outcome run = sweep({fixtures + "/s_ri_mhz_r50.s1p", "--frequency", "14.2", "--json", "run.json", "--svg",
+                               "run.svg", "--s1p", "run.s1p"},
+                              dir.path);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.find("Moved"), std::string::npos);
+    EXPECT_EQ(read_file(dir.path / "run.s1p").find("Moved"), std::string::npos);
+    EXPECT_FALSE(Json::parse(read_file(dir.path / "run.json")).contains("through"));
+    EXPECT_EQ(read_file(dir.path / "run.svg").find("moved"), std::string::npos);
+}
+
+TEST(SweepProgram, ThroughToAnOpenCircuitIsADataError) {
+    // A lossless line has tanh(gl) = j t exactly, whatever its impedance;
+    // with Z0 = 50 t (as the program rounds it, written as the shortest
+    // decimal that reads back to it) a point measured as -50j makes
+    // Z0 - Zm tanh(gl) = 50 t - 50 t = 0.
+    const hairpin::sweep::FeedLine line{{1.0, hairpin::sweep::LengthUnit::m}, 0.66, 50.0, 0.0, 14.25e6};
+    const std::complex<double> t = hairpin::sweep::portable_tanh(hairpin::sweep::line_propagation(line, 14.2e6));
+    ASSERT_EQ(t.real(), 0.0);
+    const double z0 = -(-50.0 * t.imag());
+    ASSERT_GT(z0, 0.0);
+    TempDir dir;
+    std::ofstream(dir.path / "open.csv") << "Frequency (MHz),R,X\n14.2,0,-50\n14.3,25,-30\n";
+    const Outcome run = sweep({"open.csv", "--frequency", "14.25", "--through", "1m", "--through-z0",
+                               hairpin::sweep::shortest(z0)},
+                              dir.path);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "hairpin-sweep: open.csv: at 14.2 MHz the measured 0 - j50 ohms cannot be moved to the feed "
+                       "point: Z0 - Zm tanh(gl) is 0 (an open circuit there)\n");
+    EXPECT_EQ(run.out, "");
 }
 
 }  // namespace

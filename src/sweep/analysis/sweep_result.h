@@ -1,4 +1,7 @@
 // Everything one run of hairpin-sweep works out, as the writers take it.
+// With `through`, the sweep was moved to the feed point through that line
+// before anything else (model/feed_line.h): every impedance here, the design
+// and the curves are the feed point's.
 //
 // Example: a 61-point sweep of 13.5 to 15 MHz (every 25 kHz) designed at
 // 14.2 MHz on a 50 ohm line: the window is 13.5 to 14.91 MHz (F +- 5 %,
@@ -17,6 +20,7 @@
 #include "sweep/analysis/sweep_curves.h"
 #include "sweep/analysis/sweep_design.h"
 #include "sweep/input/sweep_file.h"
+#include "sweep/model/feed_line.h"
 
 namespace hairpin::sweep {
 
@@ -27,6 +31,7 @@ struct SweepResult {
     double sweep_low_hz = 0.0, sweep_high_hz = 0.0;
     BandWindow window;
     DesignInputs inputs;
+    std::optional<FeedLine> through;  // the line the sweep was measured through
     double limit = 2.0;
     SweepDesign design;
     HairpinAcross hairpin;

@@ -61,6 +61,7 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv, std::str
         "or in (2mm, 0.125in). Exit status: 0 done, 1 bad data or a failed output, 2 bad usage.");
 
     std::string input, frequency, line, wire, spacing, velocity, model, limit, band;
+    std::string through, through_vf, through_z0, through_loss;
     SweepOptions& o = parsed.options;
     app.add_option("FILE", input, "The impedance sweep; - reads standard input")->required()->type_name("FILE");
     app.add_option("--frequency", frequency, "Design frequency in MHz (required)")->required()->type_name("MHZ");
@@ -73,6 +74,16 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv, std::str
                                       "--wire and --spacing, inductor otherwise)")
         ->type_name("stub|inductor");
     app.add_option("--limit", limit, "SWR that bounds the reported bandwidth (default 2)")->type_name("SWR");
+    app.add_option("--through", through, "The sweep was measured through this length of feed line, with its\n"
+                                          "unit: it is moved to the feed point through it")
+        ->type_name("LENGTH");
+    app.add_option("--through-vf", through_vf, "Velocity factor of that line, 0 < VF <= 1 (default 0.66)")
+        ->type_name("VF");
+    app.add_option("--through-z0", through_z0, "Impedance of that line (default the --line impedance)")
+        ->type_name("OHMS");
+    app.add_option("--through-loss", through_loss, "Matched loss of that whole line at the design frequency\n"
+                                                    "(default 0); it scales with the square root of frequency")
+        ->type_name("DB");
     app.add_option("--band", band, "The window reported on: LOW-HIGH in MHz (e.g. 14-14.35), or all for the\n"
                                     "whole sweep (default F +- 5 %, clipped to the sweep)")
         ->type_name("LOW-HIGH|all");
@@ -134,6 +145,31 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv, std::str
             } else {
                 throw UsageError("--model: '" + model + "' is neither stub nor inductor");
             }
+        }
+        if (!through.empty()) {
+            FeedLine feed;
+            feed.length = length_option("--through", through);
+            feed.z0_ohm = o.line_ohm;
+            feed.design_hz = o.frequency_hz;
+            o.through = feed;
+        }
+        if (!through_vf.empty()) {
+            const double vf = number_option("--through-vf", through_vf);
+            if (!(vf > 0.0 && vf <= 1.0)) throw UsageError("--through-vf must be above 0 and at most 1");
+            if (!o.through) throw UsageError("--through-vf needs --through");
+            o.through->velocity_factor = vf;
+        }
+        if (!through_z0.empty()) {
+            const double z0 = number_option("--through-z0", through_z0);
+            if (!(z0 > 0.0)) throw UsageError("--through-z0 must be above 0 ohms");
+            if (!o.through) throw UsageError("--through-z0 needs --through");
+            o.through->z0_ohm = z0;
+        }
+        if (!through_loss.empty()) {
+            const double loss = number_option("--through-loss", through_loss);
+            if (!(loss >= 0.0)) throw UsageError("--through-loss must be 0 dB or more");
+            if (!o.through) throw UsageError("--through-loss needs --through");
+            o.through->loss_db = loss + 0.0;  // -0 as 0
         }
         if (!limit.empty()) {
             o.limit = number_option("--limit", limit);

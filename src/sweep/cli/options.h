@@ -12,6 +12,11 @@
 //   parse_length("0.125in") -> {0.125, in};  parse_length("2") -> nullopt (no unit)
 //   {"hairpin-sweep", "s", "--frequency", "14", "--wire", "2mm"}
 //                                                   -> 2, "--wire and --spacing go together: ..."
+//   {"hairpin-sweep", "s", "--frequency", "70.33", "--through", "1.66m"}
+//                                                   -> run; moved through 1.66 m of line, VF 0.66,
+//                                                      Z0 the --line impedance, no loss
+//   {"hairpin-sweep", "s", "--frequency", "14", "--through-vf", "0.8"}
+//                                                   -> 2, "--through-vf needs --through"
 #pragma once
 
 #include <optional>
@@ -19,6 +24,7 @@
 #include <string_view>
 
 #include "sweep/analysis/band_window.h"
+#include "sweep/model/feed_line.h"
 #include "sweep/model/hairpin_model.h"
 #include "sweep/model/lengths.h"
 #include "sweep/output/outputs.h"
@@ -34,6 +40,7 @@ struct SweepOptions {
     float FLI = 50.0f;
     std::optional<Hairpin> hairpin;    // --wire, --spacing, --velocity-factor
     HairpinModel model = HairpinModel::inductor;
+    std::optional<FeedLine> through;   // --through, --through-vf, --through-z0, --through-loss
     double limit = 2.0;
     BandRequest band;                  // --band: the window reported on
     bool quiet = false;                // --quiet: no table of points

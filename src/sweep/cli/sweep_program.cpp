@@ -1,6 +1,7 @@
 #include "sweep/cli/sweep_program.h"
 
 #include <cerrno>
+#include <cmath>
 #include <fstream>
 #include <string>
 #include <system_error>
@@ -62,6 +63,25 @@ int run_sweep(int argc, const char* const* argv, std::istream& in, std::ostream&
     std::vector<SweepPoint>& points = read.sweep.points;
     if (points.empty()) return data_error(err, name, "the sweep holds no points");
 
+    // Measured through a feed line: every point moved to the feed point
+    // first, so that the design, the curves and every output see it.
+    if (o.through) {
+        for (SweepPoint& p : points) {
+            const MovedImpedance moved = move_to_feed_point(*o.through, p.frequency_hz, {p.r_ohm, p.x_ohm});
+            if (moved.failure != MoveFailure::none) {
+                return data_error(err, name,
+                                  "at " + mhz_text(p.frequency_hz) + " MHz the measured " + shortest(p.r_ohm) +
+                                      (p.x_ohm < 0.0 ? " - j" : " + j") + shortest(std::abs(p.x_ohm)) +
+                                      " ohms cannot be moved to the feed point: " +
+                                      (moved.failure == MoveFailure::open_circuit
+                                           ? "Z0 - Zm tanh(gl) is 0 (an open circuit there)"
+                                           : "the result is not a finite number"));
+            }
+            p.r_ohm = moved.impedance.real();
+            p.x_ohm = moved.impedance.imag();
+        }
+    }
+
     // Ra and Xa at F, and the design.
     SweepResult r;
     r.input_name = o.input;
@@ -72,6 +92,7 @@ int run_sweep(int argc, const char* const* argv, std::istream& in, std::ostream&
     // Before anything moves the points: what the instrument wrote.
     if (std::optional<std::string> warning = uncalibrated_points_warning(points)) r.warnings.push_back(*warning);
     r.limit = o.limit;
+    r.through = o.through;
     r.inputs.frequency_mhz = o.frequency_mhz;
     r.inputs.line_ohm = o.line_ohm;
     r.inputs.Freq = o.Freq;

@@ -30,4 +30,41 @@ double magnitude(std::complex<double> z);
 // n / d by the textbook formula: ((ac + bd) + j(bc - ad)) / (c^2 + d^2).
 std::complex<double> divide(std::complex<double> n, std::complex<double> d);
 
+// --- exp, sine and cosine of radians, tanh of a complex (the feed line) ---
+// Built from IEEE operations alone, as the functions above: the same bits on
+// every system.
+//
+// portable_exp: x = k ln 2 + r with |r| <= ln 2 / 2 (ln 2 in two parts, the
+// first of 32 bits, so that k times it is exact), e^r by its series, times
+// 2^k by exact multiplications; within 1 ulp (against mpmath on a sample),
+// 0 below -745.2, infinite above 709.8.
+// portable_sine_cosine: the reduction by pi/2 and the series of portable_tan,
+// then the quadrant; within 2 ulp of each (against mpmath on a sample,
+// |x| < 1e5), plus the reduction's absolute error, about |x| 2^-86, which
+// shows only in a value near 0 (x near a multiple of pi/2).
+// portable_tanh(a + jb) = (sinh a cosh a + j sin b cos b) / (sinh^2 a + cos^2 b),
+// a sum of two squares below and no difference of near-equal terms anywhere
+// (sinh by its series where |a| < 1), so each part is within 6 ulp of its
+// own value (against mpmath on a sample), plus the reduction's error in b
+// times |1 - tanh^2|, which shows only near a pole or a zero of tan b with
+// a small: a lossless quarter or half wave. For |a| >= 20 the real part is
+// +-1 (correctly rounded) and the imaginary part 4 sin b cos b e^-2|a|.
+//
+// Examples:
+//   portable_exp(0) -> 1;  portable_exp(1) -> 2.718281828459045 (e, to an ulp)
+//   portable_exp(-800) -> 0;  portable_exp(710) -> infinity
+//   portable_sine_cosine(0) -> {0, 1}
+//   portable_sine_cosine(pi/2) -> {1, 6.123233995736766e-17} (pi/2 as a double is below pi/2)
+//   portable_tanh({0, 0.5}) -> {0, tan 0.5};  portable_tanh({0.5, 0}) -> {tanh 0.5, 0}
+//   portable_tanh({1, 1}) -> {1.0839233273386946, 0.27175258531951174}
+double portable_exp(double x);
+
+struct SineCosine {
+    double sine = 0.0;
+    double cosine = 1.0;
+};
+SineCosine portable_sine_cosine(double x);
+
+std::complex<double> portable_tanh(std::complex<double> z);
+
 }  // namespace hairpin::sweep

@@ -80,6 +80,14 @@ void write_json(std::ostream& out, const SweepResult& r, std::string_view versio
     j["window"] = {{"choice", window_name(r.window.choice)},
                    {"low_hz", r.window.low_hz},
                    {"high_hz", r.window.high_hz}};
+    // The line the sweep was moved through; absent when it was measured at
+    // the feed point.
+    if (r.through) {
+        j["through"] = {{"length_m", to_metres(r.through->length)},
+                        {"velocity_factor", r.through->velocity_factor},
+                        {"z0_ohm", r.through->z0_ohm},
+                        {"loss_db", r.through->loss_db}};
+    }
     j["at_frequency"] = {{"r_ohm", r.inputs.at_f.r_ohm}, {"x_ohm", r.inputs.at_f.x_ohm}};
 
     // The design values as the dialogue holds them: singles, each the

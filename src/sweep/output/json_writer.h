@@ -1,7 +1,8 @@
-// The run as JSON: the inputs, Ra and Xa at F, the design values (each the
-// shortest decimal that reads back to the same single, as the dialogue holds
-// it), the trim, each curve's lowest SWR and bands, and the points, with
-// null for an infinite SWR.
+// The run as JSON: the inputs, the feed line the sweep was moved through
+// (only when it was: no "through" key otherwise), Ra and Xa at F, the design
+// values (each the shortest decimal that reads back to the same single, as
+// the dialogue holds it), the trim, each curve's lowest SWR and bands, and
+// the points, with null for an infinite SWR.
 //
 // Shape (abridged):
 //   {"program": "hairpin-sweep", "version": "1.0.0",
@@ -9,6 +10,8 @@
 //               "frequency_mhz": 14.2, "line_ohm": 50, "model": "stub",
 //               "limit": 2, "velocity_factor": 1,
 //               "wire": {"value": 2, "unit": "mm"}, "spacing": {...}},
+//    "through": {"length_m": 1.66, "velocity_factor": 0.66, "z0_ohm": 50,
+//                "loss_db": 0},    (with --through only)
 //    "at_frequency": {"r_ohm": 25.0, "x_ohm": -30.0},
 //    "design": {"Freq": 14.2, "FLI": 50, "Ra": 25, "Xa": -30, "XaReq": -25,
 //               "XHP": 50, "L_uH": 0.5604047, "SWR": 1.220998,

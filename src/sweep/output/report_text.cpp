@@ -26,6 +26,13 @@ std::string trim_sentence(double trim_ohm) {
     return "Xa must change by " + amount + " ohms: " + (trim_ohm > 0.0 ? "lengthen" : "shorten") + " the element";
 }
 
+std::string through_sentence(const FeedLine& line) {
+    return "Moved to the feed point through " + shortest(line.length.value) + " " +
+           std::string(unit_name(line.length.unit)) + " of line, VF " + shortest(line.velocity_factor) + ", Z0 " +
+           shortest(line.z0_ohm) + " ohms, loss " + shortest(line.loss_db) + " dB at " + mhz_text(line.design_hz) +
+           " MHz";
+}
+
 std::string band_text(const Band& band) {
     if (!band.found) return "none";
     std::string text = fixed(band.low_hz / 1e6, 3);
@@ -95,6 +102,7 @@ void write_report(std::ostream& out, const SweepResult& r, bool quiet) {
     const auto& curves = r.curves;
     out << "Sweep: " << r.input_name << ", " << format_name(r.format) << ", " << r.sweep_points << " points, "
         << mhz_text(r.sweep_low_hz) << " to " << mhz_text(r.sweep_high_hz) << " MHz\n";
+    if (r.through) out << through_sentence(*r.through) << '\n';
     out << "Window: " << window_text(r.window) << '\n';
     out << "At " << mhz_text(r.hairpin.design_hz) << " MHz: Ra = " << fixed(r.inputs.at_f.r_ohm, 3)
         << " ohms, Xa = " << fixed(r.inputs.at_f.x_ohm, 3) << " ohms; line " << shortest(r.inputs.line_ohm)

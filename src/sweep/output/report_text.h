@@ -1,8 +1,9 @@
-// The report on standard output: the sweep and Ra, Xa at F, the design in
-// the dialogue's own lines (their texts from formulas/design_lines.h, each
-// real a 15-character field of format_real, each line starting with a
-// blank), the trim, the three curves' lowest SWR and bands, then the table
-// of points in aligned columns.
+// The report on standard output: the sweep (and the line it was moved
+// through, when it was measured through one), the window, Ra and Xa at F,
+// the design in the dialogue's own lines (their texts from
+// formulas/design_lines.h, each real a 15-character field of format_real,
+// each line starting with a blank), the trim, the loop, the three curves'
+// lowest SWR and bands, then the table of points in aligned columns.
 //
 // Examples of lines:
 //   dialogue_line("in ohms, is + ", 50.0f)   -> " in ohms, is +    50.00000    "
@@ -10,6 +11,8 @@
 //   trim_sentence(-12.345)                   -> "Xa must change by -12.35 ohms: shorten the element"
 //   band_text({found, 14.0e6, 14.4e6})       -> "14.000 to 14.400 MHz (400 kHz)"
 //   band_text with an open lower end         -> "13.500 (open) to 14.400 MHz (900 kHz)"
+//   through_sentence({1.66 m, VF 0.66, Z0 50, 0 dB, F 70.33 MHz})
+//     -> "Moved to the feed point through 1.66 m of line, VF 0.66, Z0 50 ohms, loss 0 dB at 70.33 MHz"
 #pragma once
 
 #include <ostream>
@@ -32,6 +35,8 @@ std::string length_text(double metres, LengthUnit unit);
 //   loop_length_text(0.3821, cm) -> "each leg 38.21 cm (382.1 mm, 15.043 in)"
 //   loop_length_text(0.3821, in) -> "each leg 15.043 in (382.1 mm)"
 std::string loop_length_text(double metres, LengthUnit unit);
+// What was done to a sweep measured through `line`, as the report's second line.
+std::string through_sentence(const FeedLine& line);
 
 // quiet: without the table of points.
 void write_report(std::ostream& out, const SweepResult& result, bool quiet = false);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "sweep/numbers/number_text.h"
+#include "sweep/output/report_text.h"
 
 namespace hairpin::sweep {
 
@@ -11,6 +12,7 @@ void write_s1p(std::ostream& out, const SweepResult& r, std::string_view version
         << " model) across the antenna as measured,\n";
     out << "! as the " << shortest(r.inputs.line_ohm) << " ohm line sees it; design at "
         << shortest(r.inputs.frequency_mhz) << " MHz, from " << r.input_name << "\n";
+    if (r.through) out << "! " << through_sentence(*r.through) << '\n';
     out << "# Hz S RI R " << shortest(r.inputs.line_ohm) << '\n';
     std::string line;
     for (const CurvePoint& p : r.curves) {

@@ -308,10 +308,17 @@ void write_svg(std::ostream& out, const SweepResult& r) {
     } else {
         title += ": " + fixed(r.design.match.L, 3) + " \xc2\xb5H";
     }
+    if (r.through) title += " (sweep moved to the feed point)";
     svg += text(30, 32, title, "font-size=\"18\" font-weight=\"bold\" fill=\"" + std::string(text_colour) + "\"");
-    std::string subtitle = r.input_name + " \xc2\xb7 line " + shortest(r.inputs.line_ohm) + " \xce\xa9 \xc2\xb7 " +
-                           std::string(model_name(r.hairpin.model)) + " model \xc2\xb7 " +
-                           trim_sentence(r.design.trim_ohm);
+    std::string subtitle = r.input_name;
+    if (r.through) {
+        const FeedLine& l = *r.through;
+        subtitle += " \xc2\xb7 through " + shortest(l.length.value) + " " + std::string(unit_name(l.length.unit)) +
+                    ", VF " + shortest(l.velocity_factor) + ", Z0 " + shortest(l.z0_ohm) + " \xce\xa9, loss " +
+                    shortest(l.loss_db) + " dB";
+    }
+    subtitle += " \xc2\xb7 line " + shortest(r.inputs.line_ohm) + " \xce\xa9 \xc2\xb7 " +
+                std::string(model_name(r.hairpin.model)) + " model \xc2\xb7 " + trim_sentence(r.design.trim_ohm);
     svg += text(30, 52, subtitle, "font-size=\"12\" fill=\"" + std::string(axis_colour) + "\"");
     swr_chart(svg, r, drawn);
     smith_chart(svg, r, drawn);

@@ -10,6 +10,9 @@
 //   -> a 1000 x 470 picture, MHz ticks every 0.2 MHz from 13.6 to 15.0,
 //      SWR axis 1 to 5 with grid lines every 0.5, three polylines of 61
 //      points, two Smith traces of 61 points.
+// A sweep moved to the feed point through a line says so in the title
+// ("... (sweep moved to the feed point)") and names the line in the subtitle
+// ("sweep.s1p · through 1.66 m, VF 0.66, Z0 50 Ω, loss 0 dB · line 50 Ω · ...").
 // Sweeps of more than 2000 points are thinned to at most 2000 evenly
 // spaced points (the first and last always kept) before they are drawn.
 #pragma once
