@@ -14,7 +14,7 @@
 #include <string>
 
 #include "mpfr_reference.h"
-#include "numeric/extended_math.h"
+#include "numeric/extended_math_internal.h"
 #include "formulas/loop_design.h"
 
 namespace hairpin {
