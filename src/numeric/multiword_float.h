@@ -54,7 +54,9 @@
 //                                      result is above x = 1 - 2^-200 by
 //                                      2^-73 of its unit, 2^-127)
 //   divide(1, 3)                    -> {AAAAAAAAAAAAAAAA, AAAAAAAAAAAAAAAA},
-//                                      top -2 (1/3 truncated to 128 bits)
+//                                      top -2 (here 1/3 truncated to 128
+//                                      bits; the tests measure up to 2.8
+//                                      units off on random operands)
 #pragma once
 
 #include <bit>
