@@ -34,7 +34,7 @@ packages=(
   lintian
   # Exactness references
   libmpfr-dev
-  python3-mpmath
+  python3-mpmath              # log_atan_tables.py: the constants of the extended maths and their check
   # hairpin-sweep and its tests
   libcli11-dev
   nlohmann-json3-dev

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
 namespace hairpin {
 namespace {
@@ -18,9 +20,18 @@ namespace {
 constexpr std::size_t kept_digits = 200;
 
 // A non-negative integer of fixed capacity, little-endian 32-bit limbs. Large
-// enough for the kept digits times 10^248 times 2^180.
+// enough for the kept digits (and the sticky one) times 10^largest_power
+// times 2^largest_shift: the comparisons below multiply by at most 10^246
+// (the digits' count less the lowest leading exponent, -45) and shift by at
+// most 150 bits (the midpoints' exponents, -150 to 103).
 class BigUnsigned {
 public:
+    static constexpr int capacity = 112;
+    static constexpr std::int64_t largest_power = 248;
+    static constexpr int largest_shift = 180;
+    // log2(10) < 3.322
+    static_assert(((kept_digits + 1 + largest_power) * 3322 / 1000 + 1 + largest_shift + 31) / 32 <= capacity);
+
     void multiply_add(std::uint32_t factor, std::uint32_t addend) {
         std::uint64_t carry = addend;
         for (int index = 0; index < size_; ++index) {
@@ -28,16 +39,21 @@ public:
             limbs_[index] = static_cast<std::uint32_t>(product);
             carry = product >> 32;
         }
-        if (carry != 0) limbs_[size_++] = static_cast<std::uint32_t>(carry);
+        if (carry != 0) {
+            assert(size_ < capacity);
+            limbs_[size_++] = static_cast<std::uint32_t>(carry);
+        }
     }
 
     void multiply_power_of_ten(std::int64_t power) {
+        assert(power >= 0 && power <= largest_power);
         for (; power >= 9; power -= 9) multiply_add(1000000000u, 0);
         static constexpr std::uint32_t small_powers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
         if (power > 0) multiply_add(small_powers[power], 0);
     }
 
     void shift_left(int bits) {
+        assert(bits >= 0 && bits <= largest_shift);
         if (size_ == 0 || bits == 0) return;
         const int words = bits / 32;
         const int rest = bits % 32;
@@ -48,9 +64,13 @@ public:
                 limbs_[index] = (limb << rest) | carry;
                 carry = limb >> (32 - rest);
             }
-            if (carry != 0) limbs_[size_++] = carry;
+            if (carry != 0) {
+                assert(size_ < capacity);
+                limbs_[size_++] = carry;
+            }
         }
         if (words != 0) {
+            assert(size_ + words <= capacity);
             std::memmove(limbs_ + words, limbs_, static_cast<std::size_t>(size_) * sizeof(std::uint32_t));
             std::fill(limbs_, limbs_ + words, 0u);
             size_ += words;
@@ -66,7 +86,7 @@ public:
     }
 
 private:
-    std::uint32_t limbs_[112] = {};
+    std::uint32_t limbs_[capacity] = {};
     int size_ = 0;
 };
 
@@ -205,6 +225,7 @@ float with_sign(float magnitude, bool negative) { return negative ? -magnitude :
 // The first 19 significant digits as an integer: value = significand *
 // 10^power, exactly unless a non-zero digit was dropped, and then within one
 // part in 10^18, since a truncated significand has all 19 digits.
+constexpr std::int64_t leading_digits_taken = 19;
 struct LeadingDigits {
     std::uint64_t significand = 0;      // 0 when the text has no non-zero digit
     std::int64_t leading_exponent = 0;  // value = 0.d1 d2 d3 ... * 10^leading_exponent
@@ -218,7 +239,7 @@ LeadingDigits leading_digits(const DecimalText& text) {
     auto take = [&](char digit) {
         if (taken == 0 && digit == '0') {
             ++leading_zeros;
-        } else if (taken < 19) {
+        } else if (taken < leading_digits_taken) {
             result.significand = result.significand * 10 + static_cast<std::uint64_t>(digit - '0');
             ++taken;
         }
@@ -229,6 +250,12 @@ LeadingDigits leading_digits(const DecimalText& text) {
     result.power = result.leading_exponent - taken;
     return result;
 }
+
+// Leading exponents (value = 0.d1 d2 ... * 10^e) outside these limits decide
+// by magnitude alone: 10^39 > the overflow midpoint (~3.4028236e38) and
+// 10^-46 < 2^-150 (~7.0e-46).
+constexpr std::int64_t highest_leading_exponent = 39;
+constexpr std::int64_t lowest_leading_exponent = -45;
 
 // 10^-64 to 10^38 as the doubles nearest to them (the compiler rounds every
 // literal correctly): every power that a value within the single range can
@@ -247,6 +274,10 @@ constexpr double powers_of_ten[] = {
     1e26, 1e27, 1e28, 1e29, 1e30, 1e31, 1e32, 1e33, 1e34, 1e35,
     1e36, 1e37, 1e38,
 };
+constexpr int highest_power_of_ten = lowest_power_of_ten + static_cast<int>(std::size(powers_of_ten)) - 1;
+// power = leading exponent - digits taken (1 to 19)
+static_assert(lowest_leading_exponent - leading_digits_taken >= lowest_power_of_ten);
+static_assert(highest_leading_exponent - 1 <= highest_power_of_ten);
 
 struct Estimate {
     enum class Outcome { decided, out_of_range, undecided } outcome;
@@ -256,6 +287,7 @@ struct Estimate {
 // Only for a value that passed the magnitude checks, whose power is in the
 // table.
 double estimate_of(const LeadingDigits& leading) {
+    assert(leading.power >= lowest_power_of_ten && leading.power <= highest_power_of_ten);
     return static_cast<double>(leading.significand) *
            powers_of_ten[static_cast<std::size_t>(leading.power - lowest_power_of_ten)];
 }
@@ -302,10 +334,9 @@ SingleConversion decimal_to_single(const DecimalText& text) {
     const LeadingDigits first_digits = leading_digits(text);
     if (first_digits.significand == 0) return {with_sign(0.0f, text.negative), false};
 
-    // Clear cases by magnitude alone: 10^39 > the overflow midpoint
-    // (~3.4028236e38) and 10^-46 < 2^-150 (~7.0e-46).
-    if (first_digits.leading_exponent > 39) return {with_sign(INFINITY, text.negative), true};
-    if (first_digits.leading_exponent < -45) return {with_sign(0.0f, text.negative), false};
+    // Clear cases by magnitude alone.
+    if (first_digits.leading_exponent > highest_leading_exponent) return {with_sign(INFINITY, text.negative), true};
+    if (first_digits.leading_exponent < lowest_leading_exponent) return {with_sign(0.0f, text.negative), false};
 
     const double estimate = estimate_of(first_digits);
     const Estimate quick = estimate_single_bits(estimate);

@@ -1,282 +1,90 @@
 #include "numeric/extended_math.h"
 
+#include "numeric/extended_math_internal.h"
+#include "numeric/multiword_float.h"
 #include "numeric/single_parts.h"
 #include "numeric/wide_arithmetic.h"
 
 #include <bit>
+#include <cassert>
 #include <cstdint>
+#include <iterator>
 
 namespace hairpin {
 namespace {
 
 using u64 = std::uint64_t;
 
-// A binary floating point of N words: the significand's words, least
-// significant first, with the top bit of the top word set (all zero for 0);
-// value = significand * 2^(top - 64N + 1), so `top` is the exponent of the
-// top bit. Every operation truncates its exact result towards zero, which
-// costs less than one unit in the last place (2^(1 - 64N) relatively).
-template <int N>
-struct Wide {
-    u64 w[N] = {};
-    int top = 0;
-    bool negative = false;
-
-    bool is_zero() const { return w[N - 1] == 0; }
-};
-
-// The constants, 384 bits each.
-struct TableEntry {
-    bool negative;
-    int top;
-    u64 words[6];  // most significant first
-};
+// The constants, table_words (6) words each: TableEntry, ln2_entry,
+// half_pi_entry, log_table with log_table_first_k, odd_reciprocal_table,
+// atan_table.
 #include "numeric/log_atan_tables.inc"
 
-template <int N>
-Wide<N> from_table(const TableEntry& entry) {
-    Wide<N> result;
-    for (int index = 0; index < N; ++index) result.w[N - 1 - index] = entry.words[index];
-    result.top = entry.top;
-    result.negative = entry.negative;
-    return result;
-}
-
-// magnitude * 2^exponent, exactly (0 for a zero magnitude).
-template <int N>
-Wide<N> from_integer(u64 magnitude, int exponent, bool negative = false) {
-    Wide<N> result;
-    if (magnitude == 0) return result;
-    const int bits = 64 - bit_length(magnitude);
-    result.w[N - 1] = magnitude << bits;
-    result.top = exponent + 63 - bits;
-    result.negative = negative;
-    return result;
-}
-
-struct DoubleParts {
-    u64 significand;  // bit 52 set
-    int exponent;     // value = significand * 2^exponent
-};
-
-// A finite non-zero double's magnitude as parts, subnormal ones normalized.
-DoubleParts double_parts(double value) {
-    const u64 bits = std::bit_cast<u64>(value);
-    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
-    u64 significand = bits & ((u64{1} << 52) - 1);
-    int exponent = biased - 1075;
-    if (biased == 0) {
-        exponent = -1074;
-        const int shift = 53 - bit_length(significand);
-        significand <<= shift;
-        exponent -= shift;
-    } else {
-        significand |= u64{1} << 52;
-    }
-    return {significand, exponent};
-}
-
-// A finite double, exactly.
-template <int N>
-Wide<N> from_double(double value) {
-    const bool negative = (std::bit_cast<u64>(value) >> 63) != 0;
-    if (value == 0.0) return Wide<N>{};
-    const DoubleParts parts = double_parts(value);
-    return from_integer<N>(parts.significand, parts.exponent, negative);
-}
+static_assert(extended_max_words <= table_words, "the constants hold the widest working precision");
 
 template <int N>
-int compare_magnitudes(const Wide<N>& a, const Wide<N>& b) {
-    if (a.is_zero() || b.is_zero()) return a.is_zero() ? (b.is_zero() ? 0 : -1) : 1;
-    if (a.top != b.top) return a.top < b.top ? -1 : 1;
-    for (int index = N - 1; index >= 0; --index) {
-        if (a.w[index] != b.w[index]) return a.w[index] < b.w[index] ? -1 : 1;
-    }
-    return 0;
-}
-
-template <int N>
-Wide<N> negate(Wide<N> value) {
-    value.negative = !value.negative;
-    return value;
-}
-
-// a + b. The smaller operand is aligned in N + 1 words (one guard word), so
-// the only loss is the final truncation to N words plus bits more than one
-// word below the larger operand's last place.
-template <int N>
-Wide<N> add(const Wide<N>& first, const Wide<N>& second) {
-    if (second.is_zero()) return first;
-    if (first.is_zero()) return second;
-    const bool first_larger = compare_magnitudes(first, second) >= 0;
-    const Wide<N>& a = first_larger ? first : second;
-    const Wide<N>& b = first_larger ? second : first;
-    constexpr int M = N + 1;
-    u64 x[M + 1] = {};  // one more word for the carry
-    u64 y[M] = {};
-    for (int index = 0; index < N; ++index) x[index + 1] = a.w[index];
-    const int distance = a.top - b.top;
-    const int word_shift = distance / 64;
-    const int bit_shift = distance % 64;
-    // b in M words (b.w[i] at i + 1), shifted right by the distance.
-    const auto image = [&](int position) -> u64 { return position >= 1 && position <= N ? b.w[position - 1] : 0; };
-    if (word_shift < M) {
-        for (int index = 0; index < M; ++index) {
-            const int source = index + word_shift;
-            u64 word = image(source) >> bit_shift;
-            if (bit_shift != 0) word |= image(source + 1) << (64 - bit_shift);
-            y[index] = word;
-        }
-    }
-    Wide<N> result;
-    result.negative = a.negative;
-    result.top = a.top;
-    if (a.negative == b.negative) {
-        u64 carry = 0;
-        for (int index = 0; index < M; ++index) {
-            const u64 sum = x[index] + y[index];
-            const u64 total = sum + carry;
-            carry = (sum < x[index] ? 1u : 0u) + (total < sum ? 1u : 0u);
-            x[index] = total;
-        }
-        x[M] = carry;
-        if (carry != 0) {
-            for (int index = 0; index < M; ++index) x[index] = (x[index] >> 1) | (x[index + 1] << 63);
-            result.top += 1;
-        }
-        for (int index = 0; index < N; ++index) result.w[index] = x[index + 1];
-        return result;
-    }
-    u64 borrow = 0;
-    for (int index = 0; index < M; ++index) {
-        const u64 difference = x[index] - y[index];
-        const u64 next_borrow = (x[index] < y[index] ? 1u : 0u) + (difference < borrow ? 1u : 0u);
-        x[index] = difference - borrow;
-        borrow = next_borrow;
-    }
-    // Normalize the M words, then keep the top N.
-    int words = 0;
-    while (words < M && x[M - 1 - words] == 0) ++words;
-    if (words == M) return Wide<N>{};
-    for (int index = M - 1; index >= 0; --index) x[index] = index >= words ? x[index - words] : 0;
-    const int bits = 64 - bit_length(x[M - 1]);
-    if (bits != 0) {
-        for (int index = M - 1; index > 0; --index) x[index] = (x[index] << bits) | (x[index - 1] >> (64 - bits));
-        x[0] <<= bits;
-    }
-    result.top -= 64 * words + bits;
-    for (int index = 0; index < N; ++index) result.w[index] = x[index + 1];
-    return result;
-}
-
-template <int N>
-Wide<N> subtract(const Wide<N>& a, const Wide<N>& b) {
-    return add(a, negate(b));
-}
-
-// a * b, the exact 2N-word product truncated to N words.
-template <int N>
-Wide<N> multiply(const Wide<N>& a, const Wide<N>& b) {
-    if (a.is_zero() || b.is_zero()) return Wide<N>{};
-    u64 product[2 * N] = {};
-    for (int i = 0; i < N; ++i) {
-        u64 carry = 0;
-        for (int j = 0; j < N; ++j) {
-            const U128 part = multiply_64x64(a.w[i], b.w[j]);
-            // product[i + j] += part.low + carry, the rest carried on
-            const u64 low_sum = product[i + j] + part.low;
-            u64 high = part.high + (low_sum < part.low ? 1u : 0u);
-            const u64 total = low_sum + carry;
-            high += total < low_sum ? 1u : 0u;
-            product[i + j] = total;
-            carry = high;  // part.high <= 2^64 - 2, so high never overflows
-        }
-        product[i + N] = carry;
-    }
-    Wide<N> result;
-    result.negative = a.negative != b.negative;
-    // The product of two significands in [2^(64N-1), 2^64N) has its top bit
-    // at 128N - 1 or 128N - 2.
-    if ((product[2 * N - 1] >> 63) != 0) {
-        for (int index = 0; index < N; ++index) result.w[index] = product[N + index];
-        result.top = a.top + b.top + 1;
-    } else {
-        for (int index = 0; index < N; ++index) {
-            result.w[index] = (product[N + index] << 1) | (product[N + index - 1] >> 63);
-        }
-        result.top = a.top + b.top;
-    }
-    return result;
-}
-
-template <int N>
-Wide<N> times_power_of_two(Wide<N> value, int exponent) {
-    if (!value.is_zero()) value.top += exponent;
-    return value;
-}
-
-// The top 53 bits as a double in [1, 2).
-template <int N>
-double leading_double(const Wide<N>& value) {
-    return static_cast<double>(value.w[N - 1] >> 11) * 0x1p-52;
-}
-
-// numerator / denominator (non-zero): Newton's iteration r <- r + r(1 - d r)
-// for the reciprocal from a 53-bit start doubles the correct bits each time:
-// 106, 212, 424. Two steps serve 2 words, three serve 4 and 6; what remains
-// is the truncations, a few units in the last place.
-template <int N>
-Wide<N> divide(const Wide<N>& numerator, const Wide<N>& denominator) {
-    if (numerator.is_zero()) return numerator;
-    Wide<N> divisor = denominator;
-    divisor.negative = false;
-    const int divisor_top = divisor.top;
-    divisor.top = 0;  // in [1, 2)
-    Wide<N> reciprocal = from_double<N>(1.0 / leading_double(divisor));
-    const Wide<N> one = from_integer<N>(1, 0);
-    for (int step = 0; step < (N <= 2 ? 2 : 3); ++step) {
-        const Wide<N> error = subtract(one, multiply(divisor, reciprocal));
-        reciprocal = add(reciprocal, multiply(reciprocal, error));
-    }
-    Wide<N> quotient = multiply(numerator, reciprocal);
-    quotient.top -= divisor_top;
-    quotient.negative = numerator.negative != denominator.negative;
-    return quotient;
+MultiwordFloat<N> from_table(const TableEntry& entry) {
+    static_assert(N <= table_words, "a constant has table_words words");
+    return from_words<N>(entry.words, entry.top, entry.negative);
 }
 
 // z * (1 + w/3 + w^2/5 + ... + w^(n-1)/(2n-1)) by Horner's rule: atanh z for
 // w = z^2, atan z for w = -z^2. With |w| <= 2^-15.99 the terms left out are
 // below 2^(-16n), and n = 4N + 1 puts them below 2^(-64N-4).
 template <int N>
-Wide<N> odd_series(const Wide<N>& z, const Wide<N>& w) {
+MultiwordFloat<N> odd_series(const MultiwordFloat<N>& z, const MultiwordFloat<N>& w) {
     constexpr int terms = 4 * N + 1;
-    Wide<N> sum = from_table<N>(odd_reciprocal_table[terms - 1]);
+    static_assert(terms <= std::ssize(odd_reciprocal_table), "a coefficient for every term");
+    // |w| <= 2^-15.99 (2^0.01 = 1.00695...)
+    assert(w.is_zero() || w.top < -16 || (w.top == -16 && leading_double(w) <= 1.0069));
+    MultiwordFloat<N> sum = from_table<N>(odd_reciprocal_table[terms - 1]);
     for (int j = terms - 2; j >= 0; --j) sum = add(multiply(sum, w), from_table<N>(odd_reciprocal_table[j]));
     return multiply(z, sum);
 }
+
+// The table index of ln m for a double's significand M (2^52 <= M < 2^53):
+// m = M / 2^D in [sqrt(1/2), sqrt 2), D = 52, or 53 where M is above
+// sqrt(2) * 2^52; k = nearest (m - 1) * 128.
+constexpr u64 sqrt2_significand = 0x16A09E667F3BCCu;  // sqrt(2) * 2^52 = 0x16A09E667F3BCC.9...
+struct LogReduction {
+    int D;
+    std::int64_t k;
+};
+constexpr LogReduction reduce_significand(u64 M) {
+    const int D = M > sqrt2_significand ? 53 : 52;
+    const std::int64_t offset = static_cast<std::int64_t>(M) - (std::int64_t{1} << D);  // (m - 1) * 2^D
+    return {D, (offset * 128 + (std::int64_t{1} << (D - 1))) >> D};
+}
+// k grows with m: the smallest m, just above sqrt(1/2), and the largest,
+// just below sqrt 2, give the ends of the range the table must hold.
+static_assert(reduce_significand(sqrt2_significand + 1).k == -37 &&
+                  reduce_significand(sqrt2_significand + 1).k >= log_table_first_k,
+              "the log table starts at or below the smallest k");
+static_assert(reduce_significand(sqrt2_significand).k == 53 &&
+                  reduce_significand(sqrt2_significand).k - log_table_first_k < std::ssize(log_table),
+              "the log table reaches the largest k");
 
 // ln x for positive finite x != 1. x = m * 2^e with m in [sqrt(1/2), sqrt 2);
 // c = 1 + k/128 nearest m; ln x = e ln 2 + ln c + 2 atanh s with
 // s = (m - c)/(m + c), |s| <= 2^-8.49, computed from exact integers.
 template <int N>
-Wide<N> log_approximation(double argument) {
+MultiwordFloat<N> log_approximation(double argument) {
     const DoubleParts parts = double_parts(argument);
-    // m = M / 2^D with D = 52, or 53 where the significand is above sqrt 2.
     const u64 M = parts.significand;
-    const bool halve = M > 0x16A09E667F3BCCu;  // sqrt(2) * 2^52 = 0x16A09E667F3BCC.9...
-    const int D = halve ? 53 : 52;
+    const auto [D, k] = reduce_significand(M);  // m = M / 2^D, k = nearest (m - 1) * 128
     const int e = parts.exponent + D;
-    const std::int64_t offset = static_cast<std::int64_t>(M) - (std::int64_t{1} << D);  // (m - 1) * 2^D
-    const std::int64_t k = (offset * 128 + (std::int64_t{1} << (D - 1))) >> D;             // nearest (m - 1) * 128
-    const u64 C = static_cast<u64>(128 + k) << (D - 7);                                   // c * 2^D
+    const u64 C = static_cast<u64>(128 + k) << (D - 7);  // c * 2^D
     const bool below = M < C;
-    const Wide<N> numerator = from_integer<N>(below ? C - M : M - C, 0, below);
-    const Wide<N> denominator = from_integer<N>(M + C, 0);
-    const Wide<N> s = divide(numerator, denominator);
-    Wide<N> log_m = times_power_of_two(odd_series(s, multiply(s, s)), 1);
-    if (k != 0) log_m = add(from_table<N>(log_table[k + 38]), log_m);
+    const MultiwordFloat<N> numerator = from_integer<N>(below ? C - M : M - C, 0, below);
+    const MultiwordFloat<N> denominator = from_integer<N>(M + C, 0);
+    const MultiwordFloat<N> s = divide(numerator, denominator);
+    MultiwordFloat<N> log_m = times_power_of_two(odd_series(s, multiply(s, s)), 1);
+    if (k != 0) {
+        assert(k >= log_table_first_k && k - log_table_first_k < std::ssize(log_table));
+        log_m = add(from_table<N>(log_table[k - log_table_first_k]), log_m);
+    }
     if (e == 0) return log_m;
-    const Wide<N> e_ln2 = multiply(from_table<N>(ln2_entry), from_integer<N>(static_cast<u64>(e < 0 ? -e : e), 0, e < 0));
+    const MultiwordFloat<N> e_ln2 = multiply(from_table<N>(ln2_entry), from_integer<N>(static_cast<u64>(e < 0 ? -e : e), 0, e < 0));
     return add(e_ln2, log_m);
 }
 
@@ -285,16 +93,16 @@ Wide<N> log_approximation(double argument) {
 // and atan t = pi/2 - atan c - atan((1 - c t)/(t + c)). The numerators and
 // denominators are exact, the reduced argument at most 2^-8 (plus a hair).
 template <int N>
-Wide<N> atan_approximation(double argument) {
+MultiwordFloat<N> atan_approximation(double argument) {
     const bool negative = argument < 0;
     const double t = negative ? -argument : argument;
-    const Wide<N> wide_t = from_double<N>(t);
+    const MultiwordFloat<N> wide_t = from_double<N>(t);
     const bool large = t > 1.0;
     // Any k within a hair of the nearest serves, so the double estimates do.
     const int k = large ? static_cast<int>(128.0 / t + 0.5) : static_cast<int>(t * 128.0 + 0.5);
-    const Wide<N> c = from_integer<N>(static_cast<u64>(k), -7);
-    const Wide<N> one = from_integer<N>(1, 0);
-    Wide<N> numerator, denominator;
+    const MultiwordFloat<N> c = from_integer<N>(static_cast<u64>(k), -7);
+    const MultiwordFloat<N> one = from_integer<N>(1, 0);
+    MultiwordFloat<N> numerator, denominator;
     if (large) {
         numerator = subtract(one, multiply(c, wide_t));
         denominator = add(wide_t, c);
@@ -302,9 +110,12 @@ Wide<N> atan_approximation(double argument) {
         numerator = subtract(wide_t, c);
         denominator = add(one, multiply(wide_t, c));
     }
-    const Wide<N> u = divide(numerator, denominator);
-    Wide<N> angle = odd_series(u, negate(multiply(u, u)));
-    if (k != 0) angle = add(from_table<N>(atan_table[k]), angle);
+    const MultiwordFloat<N> u = divide(numerator, denominator);
+    MultiwordFloat<N> angle = odd_series(u, negate(multiply(u, u)));
+    if (k != 0) {
+        assert(k > 0 && k < std::ssize(atan_table));  // t <= 1: k <= 128; t > 1: 128/t < 128
+        angle = add(from_table<N>(atan_table[k]), angle);
+    }
     if (large) angle = subtract(from_table<N>(half_pi_entry), angle);
     angle.negative = negative;
     return angle;
@@ -319,9 +130,10 @@ Wide<N> atan_approximation(double argument) {
 constexpr u64 error_units = 256;
 
 template <int N>
-ExtendedAttempt attempt_from(const Wide<N>& value) {
+ExtendedAttempt attempt_from(const MultiwordFloat<N>& value) {
+    static_assert(N >= 2 && N <= extended_max_words, "words below the top one decide the rounding");
     ExtendedAttempt attempt;
-    for (int index = 0; index < N; ++index) attempt.words[index] = value.w[N - 1 - index];
+    for (int index = 0; index < N; ++index) attempt.words[index] = value.words[index];
     attempt.top_exponent = value.top;
     attempt.negative = value.negative;
     attempt.zero = value.is_zero();
@@ -330,22 +142,23 @@ ExtendedAttempt attempt_from(const Wide<N>& value) {
         attempt.decided = true;
         return attempt;
     }
-    // The words below the top one against half of their range: their
-    // difference D = rest - half, as a two's complement number of N - 1
-    // words (the top bit of the rest flipped).
+    // The words below the top one (the rest) against half of their range:
+    // their difference D = rest - half, as a two's complement number of
+    // N - 1 words, most significant first (the top bit of the rest flipped).
+    constexpr int last = N - 2;  // the last word of D
     u64 difference[N - 1];
-    for (int index = 0; index < N - 1; ++index) difference[index] = value.w[index];
-    difference[N - 2] ^= u64{1} << 63;
-    const bool below_half = (difference[N - 2] >> 63) != 0;
+    for (int index = 0; index <= last; ++index) difference[index] = value.words[index + 1];
+    difference[0] ^= u64{1} << 63;
+    const bool below_half = (difference[0] >> 63) != 0;
     // |D| <= error_units: the rounding cannot be decided.
     bool close = true;
-    for (int index = 1; index < N - 1; ++index) close = close && difference[index] == (below_half ? ~u64{0} : 0);
-    close = close && (below_half ? difference[0] >= ~u64{0} - error_units + 1 : difference[0] <= error_units);
+    for (int index = 0; index < last; ++index) close = close && difference[index] == (below_half ? ~u64{0} : 0);
+    close = close && (below_half ? difference[last] >= ~u64{0} - error_units + 1 : difference[last] <= error_units);
     attempt.decided = !close;
 
-    bool exactly_half = difference[0] == 0;
-    for (int index = 1; index < N - 1; ++index) exactly_half = exactly_half && difference[index] == 0;
-    u64 significand = value.w[N - 1];
+    bool exactly_half = difference[last] == 0;
+    for (int index = 0; index < last; ++index) exactly_half = exactly_half && difference[index] == 0;
+    u64 significand = value.words[0];
     int exponent = value.top - 63;
     if (!below_half && round_half_even(significand, exactly_half ? 0 : 1) != significand) {
         significand += 1;
@@ -378,7 +191,7 @@ Extended first_decided(Attempt attempt, double argument) {
     if (result.decided) return result.rounded;
     result = attempt.template operator()<4>(argument);
     if (result.decided) return result.rounded;
-    return attempt.template operator()<6>(argument).rounded;
+    return attempt.template operator()<extended_max_words>(argument).rounded;
 }
 
 bool is_infinite(double value) { return (std::bit_cast<u64>(value) & ~(u64{1} << 63)) == 0x7FF0000000000000u; }
@@ -414,11 +227,7 @@ double round_to_format(U128 significand, int exponent, int precision, int min_ex
 
 template <int N>
 ExtendedAttempt round_words(const std::uint64_t* words, int top_exponent, bool negative) {
-    Wide<N> value;
-    for (int index = 0; index < N; ++index) value.w[N - 1 - index] = words[index];
-    value.top = top_exponent;
-    value.negative = negative;
-    return attempt_from(value);
+    return attempt_from(from_words<N>(words, top_exponent, negative));
 }
 
 }  // namespace
@@ -441,14 +250,18 @@ Extended extended_atan(double argument) {
 }
 
 ExtendedAttempt extended_log_attempt(double argument, int words) {
+    assert(words == 2 || words == 4 || words == 6);
     return words <= 2 ? log_attempt<2>(argument) : words <= 4 ? log_attempt<4>(argument) : log_attempt<6>(argument);
 }
 
 ExtendedAttempt extended_atan_attempt(double argument, int words) {
+    assert(words == 2 || words == 4 || words == 6);
     return words <= 2 ? atan_attempt<2>(argument) : words <= 4 ? atan_attempt<4>(argument) : atan_attempt<6>(argument);
 }
 
 ExtendedAttempt round_approximation(const std::uint64_t* words, int count, int top_exponent, bool negative) {
+    assert(count == 2 || count == 4 || count == 6);
+    assert((words[0] >> 63) != 0);
     return count <= 2   ? round_words<2>(words, top_exponent, negative)
            : count <= 4 ? round_words<4>(words, top_exponent, negative)
                         : round_words<6>(words, top_exponent, negative);
@@ -458,8 +271,8 @@ Extended extended_from_double(double value) {
     const bool negative = std::bit_cast<u64>(value) >> 63 != 0;
     if (is_infinite(value)) return Extended{0, 0, negative, true};
     if (value == 0.0) return Extended{0, 0, negative, false};
-    const Wide<1> wide = from_double<1>(value);
-    return Extended{wide.w[0], wide.top - 63, negative, false};
+    const MultiwordFloat<1> wide = from_double<1>(value);
+    return Extended{wide.words[0], wide.top - 63, negative, false};
 }
 
 float round_to_single(Extended value) {

@@ -17,10 +17,11 @@
 // The log and the atan are computed with words of 64 bits: the argument is
 // reduced by a table (ln(1 + k/128), atan(k/128)), the rest goes through the
 // series of atanh or atan, all in a binary floating point of 2 words (128
-// bits). Its result is within 2^-119 of the true value, relatively (2^8
-// units in the last of its 128 bits); where that is not enough to tell on
-// which side of a rounding midpoint the true value lies, the computation runs
-// again with 4 and then 6 words (no double is known to need more). The
+// bits; multiword_float.h). Its result is within 2^-119 of the true value,
+// relatively (2^8 units in the last of its 128 bits); where that is not
+// enough to tell on which side of a rounding midpoint the true value lies,
+// the computation runs again with 4 and then 6 words (no double is known to
+// need more; extended_math_internal.h shows each step to the tests). The
 // result is the true value rounded to nearest, ties to even: the log of a
 // double other than 1 and the atan of one other than 0 are irrational, so
 // never a tie.
@@ -58,26 +59,5 @@ Extended extended_from_double(double value);
 // result is subnormal), ties to even; infinite where it overflows. A zero or
 // infinite operand gives what IEEE multiplication gives (0 * inf is NaN).
 double round_product_to_double(Extended extended, float factor);
-
-// The computation at one working precision, for the tests: the approximation
-// before rounding (its top `words` words, most significant first, value =
-// words as an integer * 2^(top_exponent - 64 * words + 1)), its rounding to
-// 64 bits, and whether that rounding is certain under the error bound
-// (true value within 2^8 units of the approximation's last place).
-struct ExtendedAttempt {
-    std::uint64_t words[6] = {};
-    int top_exponent = 0;
-    bool negative = false;
-    bool zero = false;
-    Extended rounded;
-    bool decided = false;
-};
-// words is 2, 4 or 6; the argument is positive finite for log, finite and
-// non-zero for atan.
-ExtendedAttempt extended_log_attempt(double argument, int words);
-ExtendedAttempt extended_atan_attempt(double argument, int words);
-// The rounding step alone, on an approximation given as above (words 2, 4 or
-// 6, the top bit of the first word set).
-ExtendedAttempt round_approximation(const std::uint64_t* words, int count, int top_exponent, bool negative);
 
 }  // namespace hairpin

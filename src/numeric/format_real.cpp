@@ -5,6 +5,7 @@
 
 #include <array>
 #include <bit>
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 
@@ -24,6 +25,12 @@ constexpr std::array<U128, 56> powers_of_five = [] {
     }
     return table;
 }();
+
+// 5^k from the table (k from 0 to 55).
+constexpr U128 power_of_five(int k) {
+    assert(k >= 0 && k < static_cast<int>(powers_of_five.size()));
+    return powers_of_five[static_cast<std::size_t>(k)];
+}
 
 constexpr std::array<u64, 20> powers_of_ten = [] {
     std::array<u64, 20> table{};
@@ -50,7 +57,7 @@ u64 scale_and_round(SingleParts value, int scale) {
     if (scale >= 0) {
         // m * 5^scale can exceed 128 bits (scale up to 55): form it as
         // upper:low words of 128 + 64 bits.
-        const ThreeWords product = multiply_128x64(powers_of_five[static_cast<std::size_t>(scale)], value.significand);
+        const ThreeWords product = multiply_128x64(power_of_five(scale), value.significand);
         if (binary_shift >= 0) {
             // The result is below 10^9, so the product is tiny here.
             return shift_left(U128{product.upper.low, product.low}, binary_shift).low;
@@ -75,9 +82,10 @@ u64 scale_and_round(SingleParts value, int scale) {
         const int comparison = shift == 0 ? -1 : compare_rest_with_half(low_part, shift);
         return round_half_even(quotient, comparison);
     }
-    // Negative scale: m * 2^(e+s) / 5^-s, where 5^-s < 2^72 for any single.
+    // Negative scale: m * 2^(e+s) / 5^-s, where 5^-s <= 5^32 < 2^75 for any
+    // single (-s <= 32: 7 digits of a value below 10^39).
     U128 numerator{0, value.significand};
-    U128 denominator = powers_of_five[static_cast<std::size_t>(-scale)];
+    U128 denominator = power_of_five(-scale);
     if (binary_shift >= 0) {
         numerator = shift_left(numerator, binary_shift);
     } else {
@@ -90,6 +98,9 @@ u64 scale_and_round(SingleParts value, int scale) {
 }
 
 // Decimal exponent of the leading digit: floor(log10(value)), exact.
+// log10_pow2 below takes the exponent of a single's top bit plus one, -148
+// to 128.
+static_assert(-149 + 1 >= -log10_pow2_limit && 127 + 1 <= log10_pow2_limit);
 int leading_decimal_exponent(SingleParts value) {
     // value < 2^(b+1) for b the exponent of its top bit, so
     // floor((b+1) * log10(2)) is never below the answer and at most one above.
@@ -102,13 +113,13 @@ int leading_decimal_exponent(SingleParts value) {
             const int scale = -estimate;
             const int shift = value.exponent + scale;
             if (shift >= 0 ||
-                product_bit_length(powers_of_five[static_cast<std::size_t>(scale)], value.significand) - 1 >= -shift) {
+                product_bit_length(power_of_five(scale), value.significand) - 1 >= -shift) {
                 return estimate;
             }
             continue;
         }
         // m * 2^(e-s) >= 5^s with s = estimate > 0.
-        const U128 power = powers_of_five[static_cast<std::size_t>(estimate)];
+        const U128 power = power_of_five(estimate);
         const int shift = value.exponent - estimate;
         const U128 significand{0, value.significand};
         if (shift >= 0) {
@@ -127,6 +138,7 @@ struct RoundedDigits {
 };
 
 RoundedDigits round_to_digits(SingleParts value, int leading_exponent, int count) {
+    assert(count >= 1 && count < static_cast<int>(powers_of_ten.size()));
     u64 digits = scale_and_round(value, count - 1 - leading_exponent);
     if (digits == powers_of_ten[static_cast<std::size_t>(count)]) {
         digits /= 10;

@@ -10,6 +10,7 @@
 //   0x00000000 (0)            -> 0 * 2^-149
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 
 namespace hairpin {
@@ -20,6 +21,7 @@ struct SingleParts {
 };
 
 constexpr SingleParts single_parts(std::uint32_t bits) {
+    assert((bits & 0x7F800000u) != 0x7F800000u);  // finite
     const std::uint32_t biased = (bits >> 23) & 0xFF;
     const std::uint32_t fraction = bits & 0x7FFFFF;
     if (biased == 0) return {fraction, -149};

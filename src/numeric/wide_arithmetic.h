@@ -11,9 +11,11 @@
 //   shift_right_round_half_even({0, 0b1011}, 2) -> {0, 0b11} (2.75 -> 3)
 //   divide_small_quotient({0, 100}, {0, 7}) -> quotient 14, remainder 2
 //   log10_pow2(10) -> 3 (2^10 = 1024), log10_pow2(-1) -> -1
+// The ranges stated below are checked by assert() in builds without NDEBUG.
 #pragma once
 
 #include <bit>
+#include <cassert>
 #include <cstdint>
 
 namespace hairpin {
@@ -71,11 +73,13 @@ constexpr U128 subtract(U128 a, U128 b) { return {a.high - b.high - (a.low < b.l
 
 // Shifts by 0 to 127 bits; bits shifted out are lost.
 constexpr U128 shift_left(U128 value, int count) {
+    assert(count >= 0 && count <= 127);
     if (count == 0) return value;
     if (count >= 64) return {value.low << (count - 64), 0};
     return {(value.high << count) | (value.low >> (64 - count)), value.low << count};
 }
 constexpr U128 shift_right(U128 value, int count) {
+    assert(count >= 0 && count <= 127);
     if (count == 0) return value;
     if (count >= 64) return {0, value.high >> (count - 64)};
     return {value.high >> count, (value.low >> count) | (value.high << (64 - count))};
@@ -83,6 +87,7 @@ constexpr U128 shift_right(U128 value, int count) {
 
 // The low `count` bits of value (count 0 to 128).
 constexpr U128 low_bits(U128 value, int count) {
+    assert(count >= 0 && count <= 128);
     if (count >= 128) return value;
     if (count >= 64) return {count == 64 ? 0 : value.high & ((std::uint64_t{1} << (count - 64)) - 1), value.low};
     return {0, count == 0 ? 0 : value.low & ((std::uint64_t{1} << count) - 1)};
@@ -91,6 +96,7 @@ constexpr U128 low_bits(U128 value, int count) {
 // The low `drop` bits of value compared with half of 2^drop (drop 1 to 128):
 // -1 below, 0 exactly half, 1 above.
 constexpr int compare_rest_with_half(U128 value, int drop) {
+    assert(drop >= 1 && drop <= 128);
     return compare(low_bits(value, drop), shift_left(U128{0, 1}, drop - 1));
 }
 
@@ -103,6 +109,7 @@ constexpr std::uint64_t round_half_even(std::uint64_t kept, int comparison_with_
 // value / 2^drop rounded to nearest, ties to even (drop 0 to 128). The
 // result can carry into one more bit (all ones rounding up).
 constexpr U128 shift_right_round_half_even(U128 value, int drop) {
+    assert(drop >= 0 && drop <= 128);
     if (drop == 0) return value;
     const U128 kept = drop >= 128 ? U128{} : shift_right(value, drop);
     const int comparison = compare_rest_with_half(value, drop);
@@ -132,6 +139,8 @@ struct SmallQuotient {
     U128 remainder;
 };
 constexpr SmallQuotient divide_small_quotient(U128 numerator, U128 denominator) {
+    // numerator < denominator * 2^64
+    assert(denominator != U128{} && (denominator.high != 0 || numerator.high < denominator.low));
     if (compare(numerator, denominator) < 0) return {0, numerator};
     const int quotient_bits = bit_length(numerator) - bit_length(denominator) + 1;
     if (quotient_bits <= 50) {
@@ -166,11 +175,16 @@ constexpr SmallQuotient divide_small_quotient(U128 numerator, U128 denominator) 
     return {quotient, numerator};
 }
 
-// floor(e * log10(2)), exact for -1650 <= e <= 1650: 78913 / 2^18 exceeds
-// log10(2) by about 3.0e-6, and within that range e * log10(2) never lies
-// so close to an integer that the difference crosses it (checked against
-// exact integer comparisons of 10^k and 2^e by a test). Every binary
-// exponent of a single or a double is well inside the range.
-constexpr int log10_pow2(int e) { return (e * 78913) >> 18; }
+// floor(e * log10(2)), exact for -log10_pow2_limit <= e <= log10_pow2_limit
+// (1650): 78913 / 2^18 exceeds log10(2) by about 3.0e-6, and within that
+// range e * log10(2) never lies so close to an integer that the difference
+// crosses it (checked against exact integer comparisons of 10^k and 2^e by a
+// test). Every binary exponent of a single or a double is well inside the
+// range.
+inline constexpr int log10_pow2_limit = 1650;
+constexpr int log10_pow2(int e) {
+    assert(e >= -log10_pow2_limit && e <= log10_pow2_limit);
+    return (e * 78913) >> 18;
+}
 
 }  // namespace hairpin

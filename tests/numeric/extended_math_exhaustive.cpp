@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "mpfr_reference.h"
-#include "numeric/extended_math.h"
+#include "numeric/extended_math_internal.h"
 
 namespace {
 

@@ -14,8 +14,7 @@
 #include <string>
 
 #include "mpfr_reference.h"
-#include "numeric/extended_math.h"
-#include "formulas/loop_design.h"
+#include "numeric/extended_math_internal.h"
 
 namespace hairpin {
 namespace {
@@ -211,10 +210,8 @@ TEST(ExtendedMath, WorkedExamplesOfTheLoopDesign) {
         static_cast<double>(std::bit_cast<float>(0x4274F2F0u)) / std::bit_cast<float>(0x43E9F00Fu);
     EXPECT_TRUE(same(extended_atan(first_angle), reference_atan(first_angle)));
     EXPECT_TRUE(same(extended_atan(second_angle), reference_atan(second_angle)));
-
-    const float WLin = std::bit_cast<float>(0x444FCB86u);
-    EXPECT_EQ(bits(design_loop(0.1f, 1.0f, 50.0f, WLin).LoopLen), 0x41927A2Bu);
-    EXPECT_EQ(bits(design_loop(0.0808f, 2.0f, std::bit_cast<float>(0x4274F2F0u), WLin).LoopLen), 0x4189BAE9u);
+    // The lengths the loop design makes of them are checked by the loop
+    // design's own tests.
 }
 
 // The rounding step on made-up approximations: the bound of 2^8 units

@@ -15,7 +15,7 @@
 #include <bit>
 #include <cmath>
 
-#include "numeric/extended_math.h"
+#include "numeric/extended_math_internal.h"
 #include "random_arguments.h"
 
 namespace hairpin::reference {

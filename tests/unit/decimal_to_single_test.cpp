@@ -1,13 +1,40 @@
+// decimal_to_single on the texts at the edges of its range rules, given as
+// the pieces the console's scanner hands over (the scanner and the whole
+// read are tested with value_input and against the conversion oracle).
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
-#include "console/value_input.h"
+#include "numeric/decimal_to_single.h"
 
 namespace hairpin {
 namespace {
+
+// The pieces of "[-]digits[.digits][e[-]digits]"; the views point into text.
+DecimalText pieces(const std::string& text) {
+    DecimalText result;
+    std::string_view rest = text;
+    if (!rest.empty() && rest.front() == '-') {
+        result.negative = true;
+        rest.remove_prefix(1);
+    }
+    const std::size_t e = rest.find('e');
+    if (e != std::string_view::npos) {
+        result.exponent = std::stoll(std::string(rest.substr(e + 1)));
+        rest = rest.substr(0, e);
+    }
+    const std::size_t point = rest.find('.');
+    result.integer_digits = rest.substr(0, point);
+    if (point != std::string_view::npos) result.fraction_digits = rest.substr(point + 1);
+    return result;
+}
+
+std::uint32_t bits_of(const std::string& text) {
+    return std::bit_cast<std::uint32_t>(decimal_to_single(pieces(text)).value);
+}
 
 // Exact decimal expansions of the edges that decide a conversion.
 const std::string half_smallest_subnormal =  // 2^-150
@@ -45,33 +72,37 @@ const ConversionCase conversion_cases[] = {
     {"1e-45", 0x00000001, false, "rounds to the smallest subnormal"},
     {"7.0064923e-46", 0x00000000, false, "just below 2^-150"},
     {"7.0064924e-46", 0x00000001, false, "just above 2^-150"},
+    // The ends of the estimate's table of powers of ten (10^-64 to 10^38)
+    // and the magnitudes decided without it; expected singles from exact
+    // rational arithmetic.
+    {"1e38", 0x7E967699, false, "the highest power of the table, 10^38"},
+    {"1e39", 0, true, "decided by magnitude: out of range"},
+    {"3.4028236e38", 0, true, "leading exponent 39, through the table: out of range"},
+    {"1.234567890123456789e-46", 0x00000000, false, "19 digits at the lowest power of the table, 10^-64: zero"},
+    {"9.999999999999999999e-46", 0x00000001, false, "19 digits at the lowest power: the smallest subnormal"},
+    {"1e-46", 0x00000000, false, "the lowest leading exponent, -45: zero"},
+    {"9e-47", 0x00000000, false, "decided by magnitude: zero"},
 };
 
 TEST(DecimalToSingle, HonoursTheRangeRulesAtEveryEdge) {
     for (const ConversionCase& c : conversion_cases) {
-        const NumberRead read = read_number_token(c.text);
-        if (c.out_of_range) {
-            EXPECT_EQ(read.status, NumberRead::Status::conversion_error) << c.why;
-            continue;
-        }
-        ASSERT_EQ(read.status, NumberRead::Status::converted) << c.why;
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(read.value), c.bits) << c.why << ": " << read.value;
+        const SingleConversion conversion = decimal_to_single(pieces(c.text));
+        EXPECT_EQ(conversion.out_of_range, c.out_of_range) << c.why;
+        if (c.out_of_range) continue;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(conversion.value), c.bits) << c.why << ": " << conversion.value;
     }
 }
 
 TEST(DecimalToSingle, SubnormalTiesGoAwayFromZeroOnBothSides) {
     // (2k+1) * 2^-150 for small k: k even rounds up to k+1 (away), where ties
     // to even would have kept k.
-    const NumberRead from_even = read_number_token(three_halves_subnormal);  // k = 1
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(from_even.value), 2u);
+    EXPECT_EQ(bits_of(three_halves_subnormal), 2u);  // k = 1
     // 5 * 2^-150 = 2.5 * 2^-149 -> 3 (away), not 2 (even).
     const std::string five_halves =
         "0.000000000000000000000000000000000000000000003503246160812042677309323958224790328200654854691289429392670709724477"
         "706714651503716595470905303955078125";
-    const NumberRead away = read_number_token(five_halves);
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(away.value), 3u);
-    const NumberRead negative = read_number_token("-" + five_halves);
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(negative.value), 0x80000003u);
+    EXPECT_EQ(bits_of(five_halves), 3u);
+    EXPECT_EQ(bits_of("-" + five_halves), 0x80000003u);
 }
 
 }  // namespace

@@ -98,6 +98,69 @@ TEST(WideArithmetic, RoundingOfAShiftedValue) {
     EXPECT_EQ(round_half_even(6, 1), 7u);
 }
 
+TEST(WideArithmetic, ShiftsAndMasksAtTheEndsOfTheirRanges) {
+    const U128 value{0x8000000000000001, 0xC000000000000003};
+    struct Case {
+        const char* label;
+        U128 got;
+        U128 expected;
+    };
+    const Case cases[] = {
+        {"shift_left by 0", shift_left(value, 0), value},
+        {"shift_left by 127: the lowest bit becomes the top one", shift_left(value, 127), {1ull << 63, 0}},
+        {"shift_left by 64: the low word moves up", shift_left(value, 64), {0xC000000000000003, 0}},
+        {"shift_right by 0", shift_right(value, 0), value},
+        {"shift_right by 127: the top bit becomes the lowest one", shift_right(value, 127), {0, 1}},
+        {"shift_right by 64: the high word moves down", shift_right(value, 64), {0, 0x8000000000000001}},
+        {"low_bits 0: nothing", low_bits(value, 0), {0, 0}},
+        {"low_bits 1", low_bits(value, 1), {0, 1}},
+        {"low_bits 64: the low word", low_bits(value, 64), {0, 0xC000000000000003}},
+        {"low_bits 65", low_bits(value, 65), {1, 0xC000000000000003}},
+        {"low_bits 128: all", low_bits(value, 128), value},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.got, c.expected) << c.label;
+    // The rest against half at drop 1 (half is 1) and drop 128 (half is 2^127).
+    EXPECT_EQ(compare_rest_with_half(U128{0, 1}, 1), 0);
+    EXPECT_EQ(compare_rest_with_half(U128{0, 2}, 1), -1);
+    EXPECT_EQ(compare_rest_with_half(U128{1ull << 63, 0}, 128), 0);
+    EXPECT_EQ(compare_rest_with_half(U128{(1ull << 63) - 1, ~0ull}, 128), -1);
+    EXPECT_EQ(compare_rest_with_half(U128{1ull << 63, 1}, 128), 1);
+}
+
+// numerator = quotient * denominator + remainder, built from chosen parts:
+// the quotient's range ends (0, 2^50 - 1 and 2^50 either side of the
+// estimate's limit, 2^64 - 1) with the largest remainder.
+TEST(WideArithmetic, DivisionAtTheEndsOfItsRange) {
+    struct Case {
+        const char* label;
+        U128 denominator;
+        std::uint64_t quotient;
+    };
+    const Case cases[] = {
+        {"quotient 0, denominator 1", {0, 1}, 0},
+        {"largest quotient, denominator 1", {0, 1}, ~0ull},
+        {"largest quotient, denominator 2^64 - 1", {0, ~0ull}, ~0ull},
+        {"largest quotient, denominator 3", {0, 3}, ~0ull},
+        {"largest quotient, denominator 2^63 + 1", {0, (1ull << 63) + 1}, ~0ull},
+        {"quotient 2^50 - 1: the estimate", {0, 0x123456789}, (1ull << 50) - 1},
+        {"quotient 2^50: the long division", {0, 0x123456789}, 1ull << 50},
+        {"quotient 2^50 - 1, a two-word denominator", {0x1234, 0x56789ABCDEF01234}, (1ull << 50) - 1},
+        {"quotient 2^50, a two-word denominator", {0x1234, 0x56789ABCDEF01234}, 1ull << 50},
+        {"largest denominator, quotient 0", {~0ull, ~0ull}, 0},
+        {"quotient 1 of a 127-bit denominator", {1ull << 62, 5}, 1},
+    };
+    for (const Case& c : cases) {
+        const U128 remainder = subtract(c.denominator, U128{0, 1});
+        const ThreeWords product = multiply_128x64(c.denominator, c.quotient);
+        ASSERT_EQ(product.upper.high, 0u) << c.label;
+        const U128 numerator = add(U128{product.upper.low, product.low}, remainder);
+        ASSERT_GE(compare(numerator, remainder), 0) << c.label << ": the numerator must fit in 128 bits";
+        const SmallQuotient result = divide_small_quotient(numerator, c.denominator);
+        EXPECT_EQ(result.quotient, c.quotient) << c.label;
+        EXPECT_EQ(result.remainder, remainder) << c.label;
+    }
+}
+
 TEST(WideArithmetic, DivisionWithASmallQuotient) {
     // Checked by multiplying back: q * d + r = n and r < d.
     std::mt19937_64 random(9);
@@ -152,7 +215,7 @@ bool less_or_equal(const Big& a, const Big& b) {
 }
 
 TEST(WideArithmetic, Log10OfPowersOfTwoOverItsStatedRange) {
-    const std::vector<Big> twos = powers(2, 1652);
+    const std::vector<Big> twos = powers(2, log10_pow2_limit + 2);
     const std::vector<Big> tens = powers(10, 500);
     // 10^t <= 2^w, negative exponents moved to the other side.
     const auto at_most = [&](int t, int w) {
@@ -160,7 +223,7 @@ TEST(WideArithmetic, Log10OfPowersOfTwoOverItsStatedRange) {
         if (t < 0 && w < 0) return less_or_equal(twos[static_cast<std::size_t>(-w)], tens[static_cast<std::size_t>(-t)]);
         return t < 0;  // 10^t < 1 <= 2^w, or 10^t >= 1 > 2^w
     };
-    for (int e = -1650; e <= 1650; ++e) {
+    for (int e = -log10_pow2_limit; e <= log10_pow2_limit; ++e) {
         const int k = log10_pow2(e);
         ASSERT_TRUE(at_most(k, e)) << e;
         ASSERT_FALSE(at_most(k + 1, e)) << e;
