@@ -205,6 +205,9 @@ const Sweep sweeps[] = {
      nullptr, {"--frequency", "14.3", "--wire", "2mm", "--spacing", "25mm"}},
 };
 
+// In a failure's message: the case's name and what it shows.
+void PrintTo(const Sweep& sweep, std::ostream* out) { *out << sweep.name << " (" << sweep.label << ")"; }
+
 struct Outcome {
     int status = -1;
     std::string report, err, svg, csv;
