@@ -95,16 +95,82 @@ std::vector<std::size_t> drawn_points(std::size_t count) {
     return indices;
 }
 
+struct Point {
+    double x, y;
+};
+
+struct Box {
+    double left, top, right, bottom;
+    Box grown(double by) const { return {left - by, top - by, right + by, bottom + by}; }
+};
+
+// Whether the segment from p to q has a point in the box (Liang-Barsky).
+bool meets(const Box& box, Point p, Point q) {
+    const double dx = q.x - p.x, dy = q.y - p.y;
+    const double along[4] = {-dx, dx, -dy, dy};
+    const double room[4] = {p.x - box.left, box.right - p.x, p.y - box.top, box.bottom - p.y};
+    double enter = 0.0, leave = 1.0;
+    for (int i = 0; i < 4; ++i) {
+        if (along[i] == 0.0) {
+            if (room[i] < 0.0) return false;
+            continue;
+        }
+        const double t = room[i] / along[i];
+        if (along[i] < 0.0) {
+            enter = std::max(enter, t);
+        } else {
+            leave = std::min(leave, t);
+        }
+        if (enter > leave) return false;
+    }
+    return true;
+}
+
+bool overlaps(const Box& a, const Box& b) {
+    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+
+// The advance widths of DejaVu Sans (the first font the picture asks for),
+// in 1/2048 em, for the characters ' ' to '~'.
+constexpr int ascii_advance[95] = {
+    651,  821,  942,  1716, 1303, 1946, 1597, 563,  799,  799,  1024, 1716, 651,  739,  651,  690,
+    1303, 1303, 1303, 1303, 1303, 1303, 1303, 1303, 1303, 1303, 690,  690,  1716, 1716, 1716, 1087,
+    2048, 1401, 1405, 1430, 1577, 1294, 1178, 1587, 1540, 604,  604,  1343, 1141, 1767, 1532, 1612,
+    1235, 1612, 1423, 1300, 1251, 1499, 1401, 2025, 1403, 1251, 1403, 799,  690,  799,  1716, 1024,
+    1024, 1255, 1300, 1126, 1300, 1260, 721,  1300, 1298, 569,  569,  1186, 569,  1995, 1298, 1253,
+    1300, 1300, 842,  1067, 803,  1298, 1212, 1675, 1212, 1212, 1075, 1303, 690,  1303, 1716};
+
+// The width of a line of text at `size` px, a little more than DejaVu Sans
+// gives so that the fonts after it in the list fit too. Other characters
+// than ASCII count as one em, except the few the picture writes.
+double text_width(std::string_view text, double size) {
+    double units = 0.0;
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            units += c >= 0x20 && c < 0x7f ? ascii_advance[c - 0x20] : 0;
+            ++i;
+            continue;
+        }
+        const std::size_t length = c >= 0xf0 ? 4 : c >= 0xe0 ? 3 : 2;
+        const std::string_view character = text.substr(i, length);
+        units += character == "\xc2\xb7" ? 651 : character == "\xe2\x89\xa4" ? 1716 : 2048;  // middle dot, <=
+        i += length;
+    }
+    return units / 2048.0 * size * 1.06;
+}
+
 struct Plot {
     double left, top, width, height;
     double f_low, f_high;  // MHz
     double swr_top;
+    double right() const { return left + width; }
+    double bottom() const { return top + height; }
     double x(double mhz) const { return left + (mhz - f_low) / (f_high - f_low) * width; }
-    double y(double swr) const {
-        // Above the axis (or infinite): just beyond the top, clipped away.
-        const double shown = std::min(swr, swr_top + 0.1 * (swr_top - 1.0));
-        return top + height - (shown - 1.0) / (swr_top - 1.0) * height;
-    }
+    // Within the axis only (an SWR is never below 1).
+    double y(double swr) const { return top + height - (std::max(swr, 1.0) - 1.0) / (swr_top - 1.0) * height; }
+    // False above the axis, for an infinite SWR and for NaN.
+    bool shows(double swr) const { return swr <= swr_top; }
 };
 
 double swr_axis_top(const SweepResult& r) {
@@ -121,12 +187,135 @@ double swr_axis_top(const SweepResult& r) {
     return std::ceil(wanted);
 }
 
-void swr_chart(std::string& svg, const SweepResult& r, const std::vector<std::size_t>& drawn) {
+// One SWR curve as drawn: its pieces inside the plot, cut where the curve
+// crosses the top of the axis, and the clip marks: where it leaves or comes
+// back across the top edge, one mark for crossings closer than mark_gap.
+// SWRs 2, 9, 3 against an axis up to 5 -> two pieces, the first ending and
+// the second starting on the top edge, at the SWR's crossing of 5
+// interpolated between the points (at the infinite point itself when the
+// SWR there is infinite).
+constexpr double mark_gap = 8.0;
+
+struct DrawnCurve {
+    std::vector<std::vector<Point>> pieces;
+    std::vector<double> marks;  // x on the top edge, increasing
+};
+
+DrawnCurve cut_curve(const Plot& plot, const SweepResult& r, const std::vector<std::size_t>& drawn,
+                     double CurvePoint::*member) {
+    DrawnCurve curve;
+    const auto mark = [&](double x) {
+        if (curve.marks.empty() || x - curve.marks.back() >= mark_gap) curve.marks.push_back(x);
+    };
+    bool first = true, before_shown = false;
+    double before_x = 0.0, before_swr = 0.0;
+    for (const std::size_t i : drawn) {
+        const double x = plot.x(r.curves[i].frequency_hz / 1e6);
+        const double swr = r.curves[i].*member;
+        const bool shown = plot.shows(swr);
+        if (first) {
+            if (shown) curve.pieces.push_back({{x, plot.y(swr)}});
+        } else if (shown && before_shown) {
+            curve.pieces.back().push_back({x, plot.y(swr)});
+        } else if (shown) {
+            const double at = std::isfinite(before_swr)
+                                  ? before_x + (before_swr - plot.swr_top) / (before_swr - swr) * (x - before_x)
+                                  : before_x;
+            curve.pieces.push_back({{at, plot.top}, {x, plot.y(swr)}});
+            mark(at);
+        } else if (before_shown) {
+            const double at =
+                std::isfinite(swr) ? before_x + (plot.swr_top - before_swr) / (swr - before_swr) * (x - before_x) : x;
+            curve.pieces.back().push_back({at, plot.top});
+            mark(at);
+        }
+        first = false;
+        before_shown = shown;
+        before_x = x;
+        before_swr = swr;
+    }
+    return curve;
+}
+
+// A clip mark: a small caret pointing up, inside the plot under the top edge.
+Box mark_box(const Plot& plot, double x) {
+    const double centre = std::clamp(x, plot.left + 5.0, plot.right() - 5.0);
+    return {centre - 5.0, plot.top + 1.0, centre + 5.0, plot.top + 10.0};
+}
+
+// What the legend must not cover: the curves' segments, the clip marks,
+// the F line, the bound lines' labels; and where it can, the bound lines.
+struct Obstacles {
+    struct Segment {
+        Point p, q;
+        Box bounds;
+    };
+    std::vector<Segment> segments;
+    std::vector<Box> boxes;
+    void add(Point p, Point q) {
+        segments.push_back({p, q, {std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y)}});
+    }
+    bool clear_of(const Box& box) const {
+        const Box room = box.grown(4.0);
+        for (const Segment& s : segments) {
+            if (overlaps(room, s.bounds) && meets(room, s.p, s.q)) return false;
+        }
+        for (const Box& b : boxes) {
+            if (overlaps(room, b)) return false;
+        }
+        return true;
+    }
+};
+
+struct LegendEntry {
+    const char* colour;
+    std::string style;
+    std::string label;
+};
+
+// The legend's place: the first of the plot's corners, then the middles of
+// its edges, then the places 10 px apart row by row from the top left,
+// where it covers nothing of `essential` and no bound line; failing that,
+// the first in the same order that covers nothing of `essential`; failing
+// all, below the plot, the picture growing to hold it.
+struct LegendPlace {
+    Box box;
+    bool inside;
+};
+
+LegendPlace place_legend(const Plot& plot, double width, double height, const Obstacles& essential,
+                         const Obstacles& bound_lines) {
+    constexpr double inset = 10.0;
+    const double left = plot.left + inset, right = plot.right() - inset - width;
+    const double top = plot.top + inset, bottom = plot.bottom() - inset - height;
+    const auto box_at = [&](double x, double y) { return Box{x, y, x + width, y + height}; };
+    if (left <= right && top <= bottom) {
+        const double centre_x = plot.left + (plot.width - width) / 2;
+        const double centre_y = plot.top + (plot.height - height) / 2;
+        std::vector<Point> places{{left, top},     {right, top},       {left, bottom},   {right, bottom},
+                                  {centre_x, top}, {centre_x, bottom}, {left, centre_y}, {right, centre_y}};
+        for (double y = top; y <= bottom; y += 10.0) {
+            for (double x = left; x <= right; x += 10.0) places.push_back({x, y});
+        }
+        for (const bool clear_of_bound_lines : {true, false}) {
+            for (const Point& at : places) {
+                const Box box = box_at(at.x, at.y);
+                if (essential.clear_of(box) && (!clear_of_bound_lines || bound_lines.clear_of(box))) {
+                    return {box, true};
+                }
+            }
+        }
+    }
+    return {box_at(plot.left, plot.bottom() + 54.0), false};
+}
+
+// The SWR chart; returns the height the picture needs for it.
+double swr_chart(std::string& svg, const SweepResult& r, const std::vector<std::size_t>& drawn) {
     const double f_low = r.curves.front().frequency_hz / 1e6;
     const double f_high = r.curves.back().frequency_hz / 1e6;
     const Plot plot{70.0, 78.0, 520.0, 320.0, f_low, f_high > f_low ? f_high : f_low + 1e-3, swr_axis_top(r)};
-    const double bottom = plot.top + plot.height;
-    const double right = plot.left + plot.width;
+    const double bottom = plot.bottom();
+    const double right = plot.right();
 
     svg += "<clipPath id=\"swr-area\"><rect x=\"" + n(plot.left) + "\" y=\"" + n(plot.top) + "\" width=\"" +
            n(plot.width) + "\" height=\"" + n(plot.height) + "\"/></clipPath>\n";
@@ -155,63 +344,109 @@ void swr_chart(std::string& svg, const SweepResult& r, const std::vector<std::si
                 "text-anchor=\"middle\" font-size=\"13\" fill=\"" + std::string(text_colour) + "\" transform=\"rotate(-90 24 " +
                     n(plot.top + plot.height / 2) + ")\"");
 
-    // The bounds: 1.5 and the limit.
+    // The bounds: 1.5 and the limit, their labels on a white halo.
+    Obstacles obstacles, bound_lines;
     const auto bound = [&](double swr, const char* colour) {
         if (swr > plot.swr_top) return;
+        const std::string label = "SWR " + shortest(swr);
         svg += line(plot.left, plot.y(swr), right, plot.y(swr),
                     "stroke=\"" + std::string(colour) + "\" stroke-width=\"1.2\" stroke-dasharray=\"6 4\"");
-        svg += text(right - 6, plot.y(swr) - 5, "SWR " + shortest(swr),
-                    "text-anchor=\"end\" font-size=\"11\" fill=\"" + std::string(colour) + "\"");
+        svg += text(right - 6, plot.y(swr) - 5, label,
+                    "text-anchor=\"end\" font-size=\"11\" fill=\"" + std::string(colour) +
+                        "\" stroke=\"#ffffff\" stroke-width=\"3\" stroke-linejoin=\"round\" paint-order=\"stroke\"");
+        bound_lines.add({plot.left, plot.y(swr)}, {right, plot.y(swr)});
+        obstacles.boxes.push_back({right - 6 - text_width(label, 11), plot.y(swr) - 16, right - 6, plot.y(swr) - 2});
     };
     bound(1.5, good_colour);
     if (r.limit != 1.5) bound(r.limit, limit_colour);
 
     // F.
     const double fx = plot.x(r.hairpin.design_hz / 1e6);
-    svg += line(fx, plot.top, fx, bottom, "stroke=\"#37474f\" stroke-width=\"1.2\" stroke-dasharray=\"2 3\"");
+    svg += line(fx, plot.top, fx, bottom, "id=\"f-line\" stroke=\"#37474f\" stroke-width=\"1.2\" stroke-dasharray=\"2 3\"");
     svg += text(fx, plot.top - 6, "F = " + mhz_text(r.hairpin.design_hz) + " MHz",
                 "text-anchor=\"middle\" font-size=\"12\" font-weight=\"bold\" fill=\"#37474f\"");
+    obstacles.add({fx, plot.top}, {fx, bottom});
 
-    // The curves.
-    const auto curve = [&](double CurvePoint::*member, const char* colour, std::string_view style) {
-        std::string points;
-        for (const std::size_t i : drawn) {
-            const CurvePoint& p = r.curves[i];
-            if (!points.empty()) points += ' ';
-            points += n(plot.x(p.frequency_hz / 1e6)) + "," + n(plot.y(p.*member));
+    // The curves, each a path of the pieces inside the plot, and a clip mark
+    // where one leaves the axis.
+    const auto curve = [&](const char* id, double CurvePoint::*member, const char* colour, std::string_view style) {
+        const DrawnCurve cut = cut_curve(plot, r, drawn, member);
+        std::string d;
+        for (const std::vector<Point>& piece : cut.pieces) {
+            for (std::size_t k = 0; k < piece.size(); ++k) {
+                if (!d.empty()) d += ' ';
+                if (k == 0) d += "M ";
+                if (k == 1) d += "L ";
+                d += n(piece[k].x) + "," + n(piece[k].y);
+                obstacles.add(piece[k == 0 ? 0 : k - 1], piece[k]);
+            }
         }
-        svg += "<polyline clip-path=\"url(#swr-area)\" fill=\"none\" stroke=\"" + std::string(colour) +
-               "\" stroke-linejoin=\"round\" stroke-linecap=\"round\" " + std::string(style) + " points=\"" + points +
-               "\"/>\n";
+        svg += "<path id=\"" + std::string(id) + "\" clip-path=\"url(#swr-area)\" fill=\"none\" stroke=\"" +
+               std::string(colour) + "\" stroke-linejoin=\"round\" stroke-linecap=\"round\" " + std::string(style) +
+               " d=\"" + d + "\"/>\n";
+        for (const double x : cut.marks) {
+            const Box b = mark_box(plot, x);
+            const double centre = (b.left + b.right) / 2;
+            svg += "<polygon class=\"clip-mark\" points=\"" + n(b.left) + "," + n(b.bottom) + " " + n(centre) + "," +
+                   n(b.top) + " " + n(b.right) + "," + n(b.bottom) + "\" fill=\"" + std::string(colour) +
+                   "\" stroke=\"#ffffff\" stroke-width=\"1\" stroke-linejoin=\"round\"/>\n";
+            obstacles.boxes.push_back(b);
+        }
     };
-    curve(&CurvePoint::swr_antenna, antenna_colour, "stroke-width=\"2\"");
-    curve(&CurvePoint::swr_trimmed, trimmed_colour, "stroke-width=\"2.2\" stroke-dasharray=\"7 4\"");
-    curve(&CurvePoint::swr_hairpin, hairpin_colour, "stroke-width=\"2.8\"");
+    curve("swr-antenna", &CurvePoint::swr_antenna, antenna_colour, "stroke-width=\"2\"");
+    curve("swr-trimmed", &CurvePoint::swr_trimmed, trimmed_colour, "stroke-width=\"2.2\" stroke-dasharray=\"7 4\"");
+    curve("swr-hairpin", &CurvePoint::swr_hairpin, hairpin_colour, "stroke-width=\"2.8\"");
 
-    // The legend, in the plot's upper left corner.
-    const double lx = plot.left + 12;
-    const double ly = plot.top + 12;
-    svg += "<rect x=\"" + n(lx) + "\" y=\"" + n(ly) + "\" width=\"236\" height=\"84\" rx=\"4\" fill=\"#ffffff\" "
-           "fill-opacity=\"0.92\" stroke=\"" + std::string(grid_colour) + "\"/>\n";
-    const auto entry = [&](int row, const char* colour, std::string_view style, std::string_view label) {
-        const double y = ly + 18 + row * 20;
-        svg += line(lx + 10, y - 4, lx + 38, y - 4, "stroke=\"" + std::string(colour) + "\" " + std::string(style));
-        svg += text(lx + 46, y, label, "font-size=\"12\" fill=\"" + std::string(text_colour) + "\"");
-    };
-    // Each curve's band within the limit, as its width.
+    // The legend: each curve's band within the limit, its width as the
+    // report's table gives it ("+": the band runs to an end of the sweep;
+    // "*": around the lowest SWR, as in the table).
+    bool around_lowest = false, open = false;
     const auto label = [&](std::string_view name, const CurveSummary& s) {
         std::string text(name);
-        if (s.at_limit.found) {
-            text += " \xc2\xb7 " + fixed(s.at_limit.width_hz() / 1e3, 0) + " kHz";
-            if (s.at_limit.open_low || s.at_limit.open_high) text += "+";
+        text += " \xc2\xb7 ";
+        if (!s.at_limit.found) return text + "none";
+        text += fixed(s.at_limit.width_hz() / 1e3, 0) + " kHz";
+        if (s.at_limit.open_low || s.at_limit.open_high) {
+            text += "+";
+            open = true;
+        }
+        if (!s.at_limit.around_f) {
+            text += " *";
+            around_lowest = true;
         }
         return text;
     };
-    entry(0, antenna_colour, "stroke-width=\"2\"", label("antenna alone", r.antenna));
-    entry(1, hairpin_colour, "stroke-width=\"2.8\"", label("with the hairpin", r.matched));
-    entry(2, trimmed_colour, "stroke-width=\"2.2\" stroke-dasharray=\"7 4\"", label("trimmed at F (estimate)", r.trimmed));
-    svg += text(lx + 46, ly + 76, "kHz: the band where SWR \xe2\x89\xa4 " + shortest(r.limit),
-                "font-size=\"10\" fill=\"" + std::string(axis_colour) + "\"");
+    const LegendEntry entries[] = {
+        {antenna_colour, "stroke-width=\"2\"", label("antenna alone", r.antenna)},
+        {hairpin_colour, "stroke-width=\"2.8\"", label("with hairpin", r.matched)},
+        {trimmed_colour, "stroke-width=\"2.2\" stroke-dasharray=\"7 4\"", label("trimmed (estimate)", r.trimmed)},
+    };
+    std::vector<std::string> notes{"kHz: the band where SWR \xe2\x89\xa4 " + shortest(r.limit)};
+    if (open) notes.push_back("+ the band runs to an end of the sweep");
+    if (around_lowest) notes.push_back("* around the lowest SWR, not F");
+    double width = 0.0;
+    for (const LegendEntry& e : entries) width = std::max(width, 46 + text_width(e.label, 12));
+    for (const std::string& note : notes) width = std::max(width, 10 + text_width(note, 10));
+    width = std::ceil(width + 12);
+    const double height = 84 + 14 * static_cast<double>(notes.size() - 1);
+    const LegendPlace place = place_legend(plot, width, height, obstacles, bound_lines);
+    const double lx = place.box.left;
+    const double ly = place.box.top;
+    svg += "<g id=\"swr-legend\">\n";
+    svg += "<rect x=\"" + n(lx) + "\" y=\"" + n(ly) + "\" width=\"" + n(width) + "\" height=\"" + n(height) +
+           "\" rx=\"4\" fill=\"#ffffff\" fill-opacity=\"0.92\" stroke=\"" + std::string(grid_colour) + "\"/>\n";
+    for (std::size_t row = 0; row < 3; ++row) {
+        const double y = ly + 18 + static_cast<double>(row) * 20;
+        const LegendEntry& e = entries[row];
+        svg += line(lx + 10, y - 4, lx + 38, y - 4, "stroke=\"" + std::string(e.colour) + "\" " + e.style);
+        svg += text(lx + 46, y, e.label, "font-size=\"12\" fill=\"" + std::string(text_colour) + "\"");
+    }
+    for (std::size_t k = 0; k < notes.size(); ++k) {
+        svg += text(lx + 10, ly + 76 + static_cast<double>(k) * 14, notes[k],
+                    "font-size=\"10\" fill=\"" + std::string(axis_colour) + "\"");
+    }
+    svg += "</g>\n";
+    return place.inside ? 0.0 : place.box.bottom + 14;
 }
 
 void smith_chart(std::string& svg, const SweepResult& r, const std::vector<std::size_t>& drawn) {
@@ -280,12 +515,20 @@ void smith_chart(std::string& svg, const SweepResult& r, const std::vector<std::
         svg += "<circle cx=\"" + n(px(g)) + "\" cy=\"" + n(py(g)) + "\" r=\"5\" fill=\"#ffffff\" stroke=\"" +
                std::string(colour) + "\" stroke-width=\"2.5\"/>\n";
     }
-    // The labels on the far sides of the two markers, so that neither covers the other.
+    // Each marker named after its trace, the labels on the far sides of the
+    // two markers so that neither covers the other, and towards the centre
+    // so that neither leaves the picture.
     const bool bare_below = bare.imag() < matched.imag();
-    svg += text(px(bare) + 8, py(bare) + (bare_below ? 14 : -8), "F",
-                "font-size=\"12\" font-weight=\"bold\" fill=\"#6b7785\"");
-    svg += text(px(matched) + 8, py(matched) + (bare_below ? -8 : 14), "F",
-                "font-size=\"12\" font-weight=\"bold\" fill=\"" + std::string(hairpin_colour) + "\"");
+    const auto marker_label = [&](std::complex<double> g, bool below, const char* id, std::string_view label,
+                                  const char* colour) {
+        const bool leftwards = g.real() > 0.25;
+        svg += text(px(g) + (leftwards ? -8 : 8), py(g) + (below ? 14 : -8), label,
+                    "id=\"" + std::string(id) + "\" text-anchor=\"" + (leftwards ? "end" : "start") +
+                        "\" font-size=\"12\" font-weight=\"bold\" fill=\"" + colour +
+                        "\" stroke=\"#ffffff\" stroke-width=\"3\" stroke-linejoin=\"round\" paint-order=\"stroke\"");
+    };
+    marker_label(bare, bare_below, "smith-f-antenna", "F antenna", "#6b7785");
+    marker_label(matched, !bare_below, "smith-f-hairpin", "F with hairpin", hairpin_colour);
     svg += text(cx, cy + radius + 36, "Smith chart, normalised to " + shortest(r.inputs.line_ohm) +
                                           " \xce\xa9; dashed circle: SWR " + shortest(r.limit),
                 "text-anchor=\"middle\" font-size=\"12\" fill=\"" + std::string(text_colour) + "\"");
@@ -295,21 +538,17 @@ void smith_chart(std::string& svg, const SweepResult& r, const std::vector<std::
 
 void write_svg(std::ostream& out, const SweepResult& r) {
     const std::vector<std::size_t> drawn = drawn_points(r.curves.size());
-    std::string svg;
-    svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1000\" height=\"470\" viewBox=\"0 0 1000 470\" "
-           "font-family=\"DejaVu Sans, Verdana, Arial, sans-serif\">\n";
-    svg += "<rect width=\"1000\" height=\"470\" fill=\"#ffffff\"/>\n";
+    std::string body;
     std::string title = "Hairpin match at " + mhz_text(r.hairpin.design_hz) + " MHz";
     if (r.design.has_loop) {
         const Hairpin& h = *r.inputs.hairpin;
-        title += ": loop " + fixed(from_metres(r.design.loop_length_m, h.wire.unit), h.wire.unit == LengthUnit::mm ? 0 : 2) +
+        title += ": each leg " + fixed(from_metres(r.design.loop_length_m, h.wire.unit), h.wire.unit == LengthUnit::mm ? 0 : 2) +
                  " " + std::string(unit_name(h.wire.unit));
     } else {
         title += ": " + fixed(r.design.match.L, 3) + " \xc2\xb5H";
     }
     if (r.through) title += " (sweep moved to the feed point)";
-    svg += text(30, 32, title, "font-size=\"18\" font-weight=\"bold\" fill=\"" + std::string(text_colour) + "\"");
+    body += text(30, 32, title, "font-size=\"18\" font-weight=\"bold\" fill=\"" + std::string(text_colour) + "\"");
     std::string subtitle = r.input_name;
     if (r.through) {
         const FeedLine& l = *r.through;
@@ -319,11 +558,16 @@ void write_svg(std::ostream& out, const SweepResult& r) {
     }
     subtitle += " \xc2\xb7 line " + shortest(r.inputs.line_ohm) + " \xce\xa9 \xc2\xb7 " +
                 std::string(model_name(r.hairpin.model)) + " model \xc2\xb7 " + trim_sentence(r.design.trim_ohm);
-    svg += text(30, 52, subtitle, "font-size=\"12\" fill=\"" + std::string(axis_colour) + "\"");
-    swr_chart(svg, r, drawn);
-    smith_chart(svg, r, drawn);
-    svg += "</svg>\n";
-    out << svg;
+    body += text(30, 52, subtitle, "font-size=\"12\" fill=\"" + std::string(axis_colour) + "\"");
+    const double height = std::max(470.0, swr_chart(body, r, drawn));
+    smith_chart(body, r, drawn);
+
+    const std::string h = fixed(height, 0);
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1000\" height=\"" << h << "\" viewBox=\"0 0 1000 " << h
+        << "\" font-family=\"DejaVu Sans, Verdana, Arial, sans-serif\">\n"
+        << "<rect width=\"1000\" height=\"" << h << "\" fill=\"#ffffff\"/>\n"
+        << body << "</svg>\n";
 }
 
 }  // namespace hairpin::sweep
