@@ -434,7 +434,7 @@ TEST_P(SweepPicture, LegendBandsAreTheReportsAndTheJsons) {
         }
     }
     ASSERT_EQ(table.size(), 4u) << r.report;
-    const double limit = r.json["inputs"]["limit"].get<double>();
+    const double limit = r.json["inputs"]["limit_swr"].get<double>();
     std::ostringstream limit_head;
     limit_head << "SWR <= " << limit;
     const std::size_t column = table[0].find(limit_head.str());
