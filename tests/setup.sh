@@ -53,35 +53,5 @@ packages=(
   g++-riscv64-linux-gnu
 )
 
-if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then
-  echo "setup: no dpkg/apt-get here; install the equivalents of these Debian packages yourself:"
-  printf '  %s\n' "${packages[@]}"
-  exit 0
-fi
-
-missing=()
-for package in "${packages[@]}"; do
-  status=$(dpkg-query -W -f='${db:Status-Abbrev}' "$package" 2>/dev/null || true)
-  [[ $status == ii* ]] || missing+=("$package")
-done
-if [ "${#missing[@]}" -eq 0 ]; then
-  echo "setup: all ${#packages[@]} packages are installed"
-  exit 0
-fi
-
-echo "setup: installing ${#missing[@]} missing package(s): ${missing[*]}"
-if [ "$(id -u)" -eq 0 ]; then
-  as_root=()
-elif command -v sudo >/dev/null 2>&1; then
-  as_root=(sudo -n)
-else
-  echo "setup: not root and no sudo: run as root: apt-get install ${missing[*]}" >&2
-  exit 1
-fi
-export DEBIAN_FRONTEND=noninteractive
-# Wait for another apt or dpkg run instead of failing on its lock.
-apt_options=(-o DPkg::Lock::Timeout=600 -o Acquire::Retries=3)
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "${apt_options[@]}" update -qq
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "${apt_options[@]}" install -y -qq \
-  --no-install-recommends "${missing[@]}"
-echo "setup: done"
+source "$(dirname "$0")/../tools/apt_install.sh"
+install_missing_packages setup
