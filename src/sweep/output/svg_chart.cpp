@@ -404,7 +404,11 @@ double swr_chart(std::string& svg, const SweepResult& r, const std::vector<std::
     const auto label = [&](std::string_view name, const CurveSummary& s) {
         std::string text(name);
         text += " \xc2\xb7 ";
-        if (!s.at_limit.found) return text + "none";
+        if (!s.at_limit.found) {
+            // A curve wholly above the axis is not drawn: the legend says so.
+            if (!plot.shows(s.lowest_swr)) return text + "none (above the scale, lowest " + fixed(s.lowest_swr, 2) + ")";
+            return text + "none";
+        }
         text += fixed(s.at_limit.width_hz() / 1e3, 0) + " kHz";
         if (s.at_limit.open_low || s.at_limit.open_high) {
             text += "+";
