@@ -1,0 +1,129 @@
+// The room's numbers as text (numbers/number_text.cpp): why a text is not a
+// number, the values against the C library's correctly rounded strtod, the
+// plain shortest form of the reader's messages beside the outputs' form,
+// and a scaled decimal's absurd exponents. (The outputs' forms have their
+// table in sweep_analysis_test.cpp.)
+#include "sweep/numbers/number_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "sweep_reader_testing.h"
+
+namespace hairpin::sweep::testing {
+namespace {
+
+struct ReadCase {
+    std::string label;
+    std::string text;
+    NumberFault fault;
+};
+void PrintTo(const ReadCase& c, std::ostream* out) { *out << c.label; }
+
+const std::vector<ReadCase> read_cases = {
+    {"plain", "2.5", NumberFault::none},
+    {"leading plus", "+50", NumberFault::none},
+    {"plus before an exponent's sign", "+1e-3", NumberFault::none},
+    {"no digit before the point", "-.25", NumberFault::none},
+    {"no digit after the point", "+0.", NumberFault::none},
+    {"many digits, rounded once", "0.1000000000000000055511151231257827021181583404541015625001", NumberFault::none},
+    {"least subnormal", "4.9406564584124654e-324", NumberFault::none},
+    {"plus alone", "+", NumberFault::malformed},
+    {"minus alone", "-", NumberFault::malformed},
+    {"plus before minus", "+-1", NumberFault::malformed},
+    {"two pluses", "++1", NumberFault::malformed},
+    {"empty", "", NumberFault::malformed},
+    {"trailing text", "2.5x", NumberFault::malformed},
+    {"decimal comma", "0,5", NumberFault::malformed},
+    {"blank inside", "1 4", NumberFault::malformed},
+    {"leading blank", " 1", NumberFault::malformed},
+    {"hexadecimal", "0x10", NumberFault::malformed},
+    {"exponent without digits", "1e", NumberFault::malformed},
+    {"overflow", "1e400", NumberFault::out_of_range},
+    {"negative overflow", "-1e400", NumberFault::out_of_range},
+    {"underflow to zero", "1e-400", NumberFault::out_of_range},
+    {"infinity", "inf", NumberFault::not_finite},
+    {"negative infinity spelt out", "-infinity", NumberFault::not_finite},
+    {"not a number", "nan", NumberFault::not_finite},
+};
+
+class NumberTextRead : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(NumberTextRead, FaultAndValue) {
+    const ReadCase& c = GetParam();
+    const NumberReading reading = read_number(c.text);
+    EXPECT_EQ(reading.fault, c.fault);
+    EXPECT_EQ(parse_number(c.text).has_value(), c.fault == NumberFault::none);
+    if (c.fault == NumberFault::none) {
+        EXPECT_EQ(reading.value, std::strtod(c.text.c_str(), nullptr)) << "strtod rounds correctly too";
+        EXPECT_EQ(*parse_number(c.text), reading.value);
+    }
+}
+INSTANTIATE_TEST_SUITE_P(Texts, NumberTextRead, ::testing::ValuesIn(read_cases), ByLabel());
+
+struct TextCase {
+    std::string label;
+    std::string got;
+    std::string expected;
+};
+void PrintTo(const TextCase& c, std::ostream* out) { *out << c.label; }
+
+std::vector<TextCase> plain_cases() {
+    return {
+        {"whole hertz", shortest_plain(14e6), "14000000"},
+        {"half a hertz", shortest_plain(14000000.5), "14000000.5"},
+        {"zero", shortest_plain(0.0), "0"},
+        {"negative zero", shortest_plain(-0.0), "-0"},
+        {"a fraction of a hertz stays plain", shortest_plain(2.5e-7), "0.00000025"},
+        {"the least subnormal, plain", shortest_plain(4.9406564584124654e-324), "0." + std::string(323, '0') + "5"},
+        {"just below 1e15, plain", shortest_plain(999999999999999.9), "999999999999999.9"},
+        {"1e15 with an exponent", shortest_plain(1e15), "1e+15"},
+        {"beyond, as %g of the shortest digits", shortest_plain(1234567890123456789.0), "1.2345678901234568e+18"},
+        {"the outputs' form takes an exponent below 1e-5", shortest(2.5e-7), "2.5e-07"},
+        {"the outputs' form is plain where shorter, every digit of the double", shortest(1234567890123456789.0),
+         "1234567890123456768"},
+    };
+}
+
+class NumberTextShortestPlain : public ::testing::TestWithParam<TextCase> {};
+TEST_P(NumberTextShortestPlain, AsExpected) { EXPECT_EQ(GetParam().got, GetParam().expected); }
+INSTANTIATE_TEST_SUITE_P(Values, NumberTextShortestPlain, ::testing::ValuesIn(plain_cases()), ByLabel());
+
+struct ScaledCase {
+    std::string label;
+    std::string text;
+    int power;
+    bool ok;
+    double expected;
+};
+void PrintTo(const ScaledCase& c, std::ostream* out) { *out << c.label; }
+
+const std::vector<ScaledCase> scaled_cases = {
+    {"GHz to hertz", "0.014213450001", 9, true, 14213450.001},
+    {"kHz with its own exponent", "1.4213e4", 3, true, 14213000.0},
+    {"power 0 leaves the number", "14213450.25", 0, true, 14213450.25},
+    {"an exponent with its plus sign", "1.4E+01", 6, true, 14e6},
+    {"out of range once scaled", "1e305", 6, false, 0.0},
+    {"a zero with an absurd exponent", "0e999999", 6, true, 0.0},
+    {"a zero with an exponent beyond any integer", "0e99999999999999999999999", 9, true, 0.0},
+    {"a long mantissa and an absurd exponent: times 10^power",
+     "0." + std::string(100004, '0') + "1e100010", 6, true, 1e11},
+    {"not a number", "14.6x", 6, false, 0.0},
+};
+
+class NumberTextScaled : public ::testing::TestWithParam<ScaledCase> {};
+TEST_P(NumberTextScaled, RoundedOnce) {
+    const ScaledCase& c = GetParam();
+    const std::optional<double> value = parse_scaled(c.text, c.power);
+    ASSERT_EQ(value.has_value(), c.ok);
+    if (c.ok) {
+        EXPECT_EQ(*value, c.expected);
+    }
+}
+INSTANTIATE_TEST_SUITE_P(Texts, NumberTextScaled, ::testing::ValuesIn(scaled_cases), ByLabel());
+
+}  // namespace
+}  // namespace hairpin::sweep::testing
