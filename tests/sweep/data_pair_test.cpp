@@ -45,6 +45,36 @@ TEST_P(DataPairImpedance, AsStdComplex) {
 }
 INSTANTIATE_TEST_SUITE_P(Pairs, DataPairImpedance, ::testing::ValuesIn(pair_cases), ByLabel());
 
+// On the axes the complex value is exact: the angle's multiples of 90
+// degrees give 0, 1 and -1, and a whole number of 20 dB a power of ten.
+struct AxisCase {
+    std::string label;
+    PairFormat format;
+    double a, b;
+    double re, im;
+};
+void PrintTo(const AxisCase& c, std::ostream* out) { *out << c.label; }
+
+const std::vector<AxisCase> axis_cases = {
+    {"MA at 90 degrees", PairFormat::ma, 0.5, 90, 0.0, 0.5},
+    {"MA at 180 degrees", PairFormat::ma, 0.5, 180, -0.5, 0.0},
+    {"MA at minus 270 degrees", PairFormat::ma, 2, -270, 0.0, 2.0},
+    {"MA at 10 turns", PairFormat::ma, 0.25, 3600, 0.25, 0.0},
+    {"DB of 20 at 180 degrees", PairFormat::db, 20, 180, -10.0, 0.0},
+    {"DB of 0 at 270 degrees", PairFormat::db, 0, 270, 0.0, -1.0},
+    {"DB of 40 at 0", PairFormat::db, 40, 0, 100.0, 0.0},
+};
+
+class DataPairOnTheAxes : public ::testing::TestWithParam<AxisCase> {};
+TEST_P(DataPairOnTheAxes, Exact) {
+    const AxisCase& c = GetParam();
+    double re = 1.0, im = 1.0;
+    pair_to_complex(c.format, c.a, c.b, re, im);
+    EXPECT_EQ(re, c.re);
+    EXPECT_EQ(im, c.im);
+}
+INSTANTIATE_TEST_SUITE_P(Pairs, DataPairOnTheAxes, ::testing::ValuesIn(axis_cases), ByLabel());
+
 struct FailureCase {
     std::string label;
     PairMeaning meaning;
@@ -55,6 +85,8 @@ void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.label; }
 
 const std::vector<FailureCase> failure_cases = {
     {"S = 1 in RI", {Parameter::s, PairFormat::ri, 50, true}, 1, 0, "S = 1: an open circuit, whose impedance is infinite"},
+    {"S = 1 in MA, a whole turn", {Parameter::s, PairFormat::ma, 50, true}, 1, 360,
+     "S = 1: an open circuit, whose impedance is infinite"},
     {"S = 1 in DB", {Parameter::s, PairFormat::db, 50, true}, 0, 0, "S = 1: an open circuit, whose impedance is infinite"},
     {"Y = 0 in RI", {Parameter::y, PairFormat::ri, 50, false}, 0, 0, "Y = 0: an open circuit, whose impedance is infinite"},
     {"Y = 0 in MA", {Parameter::y, PairFormat::ma, 50, true}, 0, 37, "Y = 0: an open circuit, whose impedance is infinite"},

@@ -2,23 +2,27 @@
 
 #include <cmath>
 
+#include "sweep/numbers/portable_math.h"
+
 namespace hairpin::sweep {
 
 void pair_to_complex(PairFormat format, double a, double b, double& re, double& im) {
-    constexpr double degree = 3.14159265358979323846 / 180.0;
     switch (format) {
         case PairFormat::ri:
             re = a;
             im = b;
             return;
-        case PairFormat::ma:
-            re = a * std::cos(b * degree);
-            im = a * std::sin(b * degree);
+        case PairFormat::ma: {
+            const SineCosine angle = portable_sin_cos_degrees(b);
+            re = a * angle.cosine;
+            im = a * angle.sine;
             return;
+        }
         case PairFormat::db: {
-            const double magnitude = std::pow(10.0, a / 20.0);
-            re = magnitude * std::cos(b * degree);
-            im = magnitude * std::sin(b * degree);
+            const double magnitude = portable_db_magnitude(a);
+            const SineCosine angle = portable_sin_cos_degrees(b);
+            re = magnitude * angle.cosine;
+            im = magnitude * angle.sine;
             return;
         }
     }

@@ -5,7 +5,9 @@
 //   S:  Za = R0 (1 + S) / (1 - S)
 //   Z:  Za = R0 z (normalised, version 1.x) or Z ohms (2.0)
 //   Y:  Za = R0 / y (normalised) or 1 / Y (Y in siemens, 2.0)
-// with R0 the reference resistance.
+// with R0 the reference resistance. The angle's sine and cosine and the
+// decibels' magnitude come from numbers/portable_math, so that a pair gives
+// the same bits on every system, and a multiple of 90 degrees is exact.
 //
 // Examples (R0 = 50):
 //   S RI (0, 0)          -> 50 + 0j
