@@ -50,6 +50,9 @@ const std::vector<ErrorCase> error_cases = {
     {"v2 no ports", "[Version] 2.0\n[Number of Ports] 0\n", 2, "[Number of Ports] needs a positive whole number"},
     {"v2 ports not a whole number", "[Version] 2.0\n[Number of Ports] 1.0\n", 2,
      "[Number of Ports] needs a positive whole number"},
+    {"v2 more frequencies declared than a 32-bit long holds",
+     "[Version] 2.0\n# MHz S RI R 50\n[Number of Ports] 1\n[Number of Frequencies] 3000000000\n[Network Data]\n"
+     "14 0.1 0\n[End]\n", 7, "[Number of Frequencies] is 3000000000 but 1 were read"},
     {"v2 frequencies not a whole number", "[Version] 2.0\n[Number of Frequencies] many\n", 2,
      "[Number of Frequencies] needs a positive whole number"},
     {"v2 no [Number of Ports]", "[Version] 2.0\n# MHz S RI R 50\n[Number of Frequencies] 1\n[Network Data]\n", 4,

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <system_error>
 
 #include "sweep/input/sweep_formats.h"
@@ -39,8 +40,9 @@ bool split_keyword(std::string_view body, std::string& keyword, std::string_view
     return true;
 }
 
-std::optional<long> parse_count(std::string_view argument) {
-    long value = 0;
+// A whole number of 64 bits on every system (a long has 32 on Windows).
+std::optional<std::int64_t> parse_count(std::string_view argument) {
+    std::int64_t value = 0;
     const auto result = std::from_chars(argument.data(), argument.data() + argument.size(), value);
     if (argument.empty() || result.ec != std::errc() || result.ptr != argument.data() + argument.size()) return std::nullopt;
     return value;
@@ -56,6 +58,8 @@ enum class Part {
 
 struct Touchstone2 {
     explicit Touchstone2(Sweep& sweep) : sweep(sweep), data(sweep, options, false) {}
+    Touchstone2(const Touchstone2&) = delete;  // data refers to options
+    Touchstone2& operator=(const Touchstone2&) = delete;
 
     Sweep& sweep;
     TouchstoneOptions options;
@@ -64,9 +68,9 @@ struct Touchstone2 {
     bool version_seen = false;
     bool option_line_seen = false;
     bool ports_seen = false;
-    std::optional<long> frequencies;       // [Number of Frequencies]
-    std::optional<double> reference_ohm;   // [Reference], over the option line's R
-    bool reference_pending = false;        // a bare [Reference]: its value on the next line
+    std::optional<std::int64_t> frequencies;  // [Number of Frequencies]
+    std::optional<double> reference_ohm;      // [Reference], over the option line's R
+    bool reference_pending = false;           // a bare [Reference]: its value on the next line
     std::size_t end_line = 0;
 };
 
@@ -98,7 +102,7 @@ std::optional<ReadFailure> on_number_of_frequencies(Touchstone2& state, std::str
     state.frequencies = *count;
     // A hint only: a hostile count must not reserve more than a little; the
     // vector grows with the points actually read.
-    state.sweep.points.reserve(static_cast<std::size_t>(std::min<long>(*count, 1L << 16)));
+    state.sweep.points.reserve(static_cast<std::size_t>(std::min<std::int64_t>(*count, 1 << 16)));
     return std::nullopt;
 }
 
