@@ -103,7 +103,8 @@ HAIRPIN_TEST_PLATFORM=windows HAIRPIN_TEST_LAUNCHER=$WINE HAIRPIN_TEST_BINARY=$p
 
 echo "--- hairpin-sweep.exe against the native hairpin-sweep"
 # Built when CLI11 and nlohmann/json are found: one sweep under Wine, whose
-# standard output, CSV, JSON, S1P and SVG must be the native program's bytes.
+# standard output, CSV, JSON, S1P and SVG must be the native program's bytes,
+# and the CSV of a magnitude-angle and of a dB sweep likewise.
 if [ -f build-win/hairpin-sweep.exe ]; then
   cmake --build "$native" --target hairpin-sweep --parallel 2
   sweep_scratch=$(mktemp -d "$WINEPREFIX/sweep.XXXXXX")
@@ -141,6 +142,18 @@ if [ -f build-win/hairpin-sweep.exe ]; then
   [ -z "$leftovers" ] || fail "hairpin-sweep.exe: other files beside the outputs: $leftovers"
   ! ls -d NUL nul 2>/dev/null || fail "hairpin-sweep.exe --csv NUL made a file"
   echo "hairpin-sweep.exe: a new path, an existing file, a symbolic link and NUL written as such"
+  # Magnitude-angle and dB pairs go through the sine, cosine and 10^(x/20)
+  # of the program's own maths: their CSV must be the native bytes too.
+  for fixture in s_ma_khz_r50.s1p s_db_hz_r75.s1p; do
+    for side in windows native; do
+      if [ "$side" = windows ]; then sweep=("$WINE" build-win/hairpin-sweep.exe); else sweep=("$native/hairpin-sweep"); fi
+      "${sweep[@]}" "tests/sweep/fixtures/$fixture" --frequency 14.2 --csv "$sweep_scratch/$side/$fixture.csv" >/dev/null ||
+        fail "hairpin-sweep ($side) on $fixture ended with status $?"
+    done
+    cmp -s "$sweep_scratch/windows/$fixture.csv" "$sweep_scratch/native/$fixture.csv" ||
+      fail "hairpin-sweep.exe: the CSV of $fixture differs from the native program's"
+  done
+  echo "hairpin-sweep.exe: the CSV of an MA and of a DB sweep, the same bytes as the native program"
 else
   echo "not run: no build-win/hairpin-sweep.exe (CLI11 or nlohmann/json not found)"
 fi

@@ -1,90 +1,130 @@
-// Numbers as text both ways, and the report's texts built from them.
+// The room's numbers as text (numbers/number_text.cpp): why a text is not a
+// number, the values against the C library's correctly rounded strtod, the
+// plain shortest form of the reader's messages beside the outputs' form,
+// and a scaled decimal's absurd exponents. (The outputs' forms, with the report's texts built
+// from them, are in report_text_test.cpp.)
+#include "sweep/numbers/number_text.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <limits>
 #include <string>
+#include <vector>
 
-#include "sweep/numbers/number_text.h"
-#include "sweep/output/report_text.h"
+#include "sweep_reader_testing.h"
 
-namespace hairpin::sweep {
+namespace hairpin::sweep::testing {
 namespace {
 
-constexpr double inf = std::numeric_limits<double>::infinity();
+struct ReadCase {
+    std::string label;
+    std::string text;
+    NumberFault fault;
+};
+void PrintTo(const ReadCase& c, std::ostream* out) { *out << c.label; }
 
-TEST(SweepText, NumbersAsText) {
-    struct Row {
-        const char* label;
-        std::string got, expected;
-    } rows[] = {
-        {"shortest double", shortest(0.1), "0.1"},
-        {"shortest single", shortest(0.1f), "0.1"},
-        {"shortest single of a value a double shows long", shortest(static_cast<float>(1.0 / 3.0)), "0.33333334"},
-        {"shortest of an integral double", shortest(14200000.0), "14200000"},
-        {"shortest of a large double, without exponent", shortest(1.4e7), "14000000"},
-        {"shortest of a tiny double, with exponent", shortest(2.5e-7), "2.5e-07"},
-        {"shortest of a negative double", shortest(-59.25), "-59.25"},
-        {"infinity", shortest(inf), "inf"},
-        {"fixed rounds", fixed(2.0786, 3), "2.079"},
-        {"fixed keeps zeros", fixed(14.2, 3), "14.200"},
-        {"no negative zero", fixed(-0.0004, 2), "0.00"},
-        {"megahertz trimmed", mhz_text(14.2e6), "14.2"},
-        {"megahertz whole", mhz_text(14e6), "14"},
-        {"megahertz to the hertz", mhz_text(14000001.0), "14.000001"},
-        {"trim upwards", trim_sentence(5.0), "Xa must change by +5.00 ohms: lengthen the element"},
-        {"trim downwards", trim_sentence(-12.346), "Xa must change by -12.35 ohms: shorten the element"},
-        {"band", band_text({true, 14.0e6, 14.4e6, false, false, true}), "14.000 to 14.400 MHz (400 kHz)"},
-        {"band open below", band_text({true, 13.5e6, 14.4e6, true, false, true}),
-         "13.500 (open) to 14.400 MHz (900 kHz)"},
-        {"band around the lowest", band_text({true, 14.0e6, 14.4e6, false, false, false}),
-         "14.000 to 14.400 MHz (400 kHz) *"},
-        {"no band", band_text({}), "none"},
-    };
-    for (const Row& row : rows) EXPECT_EQ(row.got, row.expected) << row.label;
+const std::vector<ReadCase> read_cases = {
+    {"plain", "2.5", NumberFault::none},
+    {"leading plus", "+50", NumberFault::none},
+    {"plus before an exponent's sign", "+1e-3", NumberFault::none},
+    {"no digit before the point", "-.25", NumberFault::none},
+    {"no digit after the point", "+0.", NumberFault::none},
+    {"many digits, rounded once", "0.1000000000000000055511151231257827021181583404541015625001", NumberFault::none},
+    {"least subnormal", "4.9406564584124654e-324", NumberFault::none},
+    {"plus alone", "+", NumberFault::malformed},
+    {"minus alone", "-", NumberFault::malformed},
+    {"plus before minus", "+-1", NumberFault::malformed},
+    {"two pluses", "++1", NumberFault::malformed},
+    {"empty", "", NumberFault::malformed},
+    {"trailing text", "2.5x", NumberFault::malformed},
+    {"decimal comma", "0,5", NumberFault::malformed},
+    {"blank inside", "1 4", NumberFault::malformed},
+    {"leading blank", " 1", NumberFault::malformed},
+    {"hexadecimal", "0x10", NumberFault::malformed},
+    {"exponent without digits", "1e", NumberFault::malformed},
+    {"overflow", "1e400", NumberFault::out_of_range},
+    {"negative overflow", "-1e400", NumberFault::out_of_range},
+    {"underflow to zero", "1e-400", NumberFault::out_of_range},
+    {"infinity", "inf", NumberFault::not_finite},
+    {"negative infinity spelt out", "-infinity", NumberFault::not_finite},
+    {"not a number", "nan", NumberFault::not_finite},
+};
 
-    struct Parse {
-        const char* label;
-        const char* text;
-        bool ok;
-        double value;
-    } parses[] = {
-        {"plain", "14.2", true, 14.2},     {"leading plus", "+50", true, 50},   {"exponent", "1e1", true, 10},
-        {"trailing text", "14.2x", false, 0}, {"empty", "", false, 0},          {"two signs", "+-1", false, 0},
-        {"infinity", "inf", false, 0},      {"not a number", "nan", false, 0}, {"blank inside", "1 4", false, 0},
-    };
-    // Scaled by 10^6 in one rounding: 14.2 * 1e6 as doubles happens to round
-    // back, but the test below is against the decimal itself.
-    struct Scaled {
-        const char* label;
-        const char* text;
-        double expected;
-    } scaled[] = {
-        {"plain", "14.6", 14600000.0},
-        {"with its own exponent", "1.46e1", 14600000.0},
-        {"a fraction of a hertz", "14.0000005", 14000000.5},
-        {"many digits", "0.1234567891", 123456.7891},
-    };
-    for (const Scaled& row : scaled) {
-        SCOPED_TRACE(row.label);
-        EXPECT_EQ(parse_scaled(row.text, 6), std::optional<double>(row.expected));
-    }
-    EXPECT_FALSE(parse_scaled("14.6x", 6).has_value());
-    // A single straight from the decimal: just above 1 + 2^-24, the midpoint
-    // between the singles 1 and 1 + 2^-23, so it rounds up; the double
-    // nearest it is the midpoint itself, which rounds to even, down
-    // ("double rounding").
-    const char* tricky = "1.00000005960464477539062500000001";
-    EXPECT_EQ(parse_single(tricky), std::optional<float>(1.00000012f)) << "rounded once, upwards";
-    EXPECT_EQ(static_cast<float>(*parse_number(tricky)), 1.0f) << "through a double it rounds twice, to even";
-    for (const Parse& row : parses) {
-        SCOPED_TRACE(row.label);
-        const auto value = parse_number(row.text);
-        ASSERT_EQ(value.has_value(), row.ok);
-        if (row.ok) {
-            EXPECT_EQ(*value, row.value);
-        }
+class NumberTextRead : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(NumberTextRead, FaultAndValue) {
+    const ReadCase& c = GetParam();
+    const NumberReading reading = read_number(c.text);
+    EXPECT_EQ(reading.fault, c.fault);
+    EXPECT_EQ(parse_number(c.text).has_value(), c.fault == NumberFault::none);
+    if (c.fault == NumberFault::none) {
+        EXPECT_EQ(reading.value, std::strtod(c.text.c_str(), nullptr)) << "strtod rounds correctly too";
+        EXPECT_EQ(*parse_number(c.text), reading.value);
     }
 }
+INSTANTIATE_TEST_SUITE_P(Texts, NumberTextRead, ::testing::ValuesIn(read_cases), ByLabel());
+
+struct TextCase {
+    std::string label;
+    std::string got;
+    std::string expected;
+};
+void PrintTo(const TextCase& c, std::ostream* out) { *out << c.label; }
+
+std::vector<TextCase> plain_cases() {
+    return {
+        {"whole hertz", shortest_plain(14e6), "14000000"},
+        {"half a hertz", shortest_plain(14000000.5), "14000000.5"},
+        {"zero", shortest_plain(0.0), "0"},
+        {"negative zero", shortest_plain(-0.0), "-0"},
+        {"a fraction of a hertz stays plain", shortest_plain(2.5e-7), "0.00000025"},
+        {"the least subnormal, plain", shortest_plain(4.9406564584124654e-324), "0." + std::string(323, '0') + "5"},
+        {"just below 1e15, plain", shortest_plain(999999999999999.9), "999999999999999.9"},
+        {"1e15 with an exponent", shortest_plain(1e15), "1e+15"},
+        {"beyond, as %g of the shortest digits", shortest_plain(1234567890123456789.0), "1.2345678901234568e+18"},
+        {"the outputs' form takes an exponent below 1e-5", shortest(2.5e-7), "2.5e-07"},
+        {"the outputs' form is plain where shorter, every digit of the double", shortest(1234567890123456789.0),
+         "1234567890123456768"},
+    };
+}
+
+class NumberTextShortestPlain : public ::testing::TestWithParam<TextCase> {};
+TEST_P(NumberTextShortestPlain, AsExpected) { EXPECT_EQ(GetParam().got, GetParam().expected); }
+INSTANTIATE_TEST_SUITE_P(Values, NumberTextShortestPlain, ::testing::ValuesIn(plain_cases()), ByLabel());
+
+struct ScaledCase {
+    std::string label;
+    std::string text;
+    int power;
+    bool ok;
+    double expected;
+};
+void PrintTo(const ScaledCase& c, std::ostream* out) { *out << c.label; }
+
+const std::vector<ScaledCase> scaled_cases = {
+    {"GHz to hertz", "0.014213450001", 9, true, 14213450.001},
+    {"kHz with its own exponent", "1.4213e4", 3, true, 14213000.0},
+    {"power 0 leaves the number", "14213450.25", 0, true, 14213450.25},
+    {"an exponent with its plus sign", "1.4E+01", 6, true, 14e6},
+    {"out of range once scaled", "1e305", 6, false, 0.0},
+    {"a zero with an absurd exponent", "0e999999", 6, true, 0.0},
+    {"a zero with an exponent beyond any integer", "0e99999999999999999999999", 9, true, 0.0},
+    {"a long mantissa and an absurd exponent: times 10^power",
+     "0." + std::string(100004, '0') + "1e100010", 6, true, 1e11},
+    {"not a number", "14.6x", 6, false, 0.0},
+};
+
+class NumberTextScaled : public ::testing::TestWithParam<ScaledCase> {};
+TEST_P(NumberTextScaled, RoundedOnce) {
+    const ScaledCase& c = GetParam();
+    const std::optional<double> value = parse_scaled(c.text, c.power);
+    ASSERT_EQ(value.has_value(), c.ok);
+    if (c.ok) {
+        EXPECT_EQ(*value, c.expected);
+    }
+}
+INSTANTIATE_TEST_SUITE_P(Texts, NumberTextScaled, ::testing::ValuesIn(scaled_cases), ByLabel());
 
 }  // namespace
-}  // namespace hairpin::sweep
+}  // namespace hairpin::sweep::testing

@@ -19,6 +19,19 @@ std::string shortest_of(Real value) {
     return {buffer, result.ptr};
 }
 
+template <typename Real>
+NumberFault read_as(std::string_view text, Real& value) {
+    // One '+' is dropped unless a sign follows it ("+-1" stays malformed).
+    if (text.size() > 1 && text.front() == '+' && text[1] != '-' && text[1] != '+') text.remove_prefix(1);
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (result.ec == std::errc::invalid_argument || result.ptr != text.data() + text.size()) {
+        return NumberFault::malformed;
+    }
+    if (result.ec == std::errc::result_out_of_range) return NumberFault::out_of_range;
+    if (!std::isfinite(value)) return NumberFault::not_finite;
+    return NumberFault::none;
+}
+
 }  // namespace
 
 std::string shortest(double value) {
@@ -34,6 +47,15 @@ char* write_shortest(char* first, double value) {
 }
 std::string shortest(float value) { return shortest_of(value); }
 
+std::string shortest_plain(double value) {
+    // Plain, a value as small as the least subnormal takes 1074 digits
+    // after the point.
+    char buffer[1100];
+    const auto format = std::abs(value) < 1e15 ? std::chars_format::fixed : std::chars_format::general;
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, format);
+    return {buffer, result.ptr};
+}
+
 std::string fixed(double value, int decimals) {
     if (!std::isfinite(value)) return shortest(value);
     char buffer[400];
@@ -43,25 +65,23 @@ std::string fixed(double value, int decimals) {
     return text;
 }
 
-namespace {
-
-template <typename Real>
-std::optional<Real> parse_as(std::string_view text) {
-    if (!text.empty() && text.front() == '+') {
-        text.remove_prefix(1);
-        if (!text.empty() && text.front() == '-') return std::nullopt;  // "+-1"
-    }
-    Real value = 0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (result.ec != std::errc() || result.ptr != text.data() + text.size() || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
+NumberReading read_number(std::string_view text) {
+    NumberReading reading;
+    reading.fault = read_as(text, reading.value);
+    return reading;
 }
 
-}  // namespace
+std::optional<double> parse_number(std::string_view text) {
+    const NumberReading reading = read_number(text);
+    if (reading.fault != NumberFault::none) return std::nullopt;
+    return reading.value;
+}
 
-std::optional<float> parse_single(std::string_view text) { return parse_as<float>(text); }
+std::optional<float> parse_single(std::string_view text) {
+    float value = 0.0f;
+    if (read_as(text, value) != NumberFault::none) return std::nullopt;
+    return value;
+}
 
 std::string mhz_text(double frequency_hz) {
     std::string text = fixed(frequency_hz / 1e6, 6);
@@ -71,20 +91,22 @@ std::string mhz_text(double frequency_hz) {
 }
 
 std::optional<double> parse_scaled(std::string_view text, int power) {
-    if (!parse_number(text)) return std::nullopt;
+    const std::optional<double> value = parse_number(text);
+    if (!value) return std::nullopt;
+    if (power == 0) return value;
     // The exponent is moved in the text, so that the one conversion rounds.
     const std::size_t e = text.find_first_of("eE");
     long exponent = power;
     std::string_view mantissa = text;
     if (e != std::string_view::npos) {
         const std::optional<double> written = parse_number(text.substr(e + 1));
-        if (!written || *written != static_cast<long>(*written) || std::abs(*written) > 100000) return std::nullopt;
+        if (!written || std::abs(*written) > 100000 || *written != static_cast<long>(*written)) {
+            return *value * *parse_number("1e" + std::to_string(power));
+        }
         exponent += static_cast<long>(*written);
         mantissa = text.substr(0, e);
     }
     return parse_number(std::string(mantissa) + "e" + std::to_string(exponent));
 }
-
-std::optional<double> parse_number(std::string_view text) { return parse_as<double>(text); }
 
 }  // namespace hairpin::sweep
