@@ -32,6 +32,11 @@ double portable_tan(double x) {
 
 double portable_atan(double x) { return round_to_double(extended_atan(x)); }
 
+double portable_log(double x) {
+    if (!(x > 0.0)) return std::numeric_limits<double>::quiet_NaN();
+    return round_to_double(extended_log(x));
+}
+
 double magnitude(std::complex<double> z) { return std::sqrt(z.real() * z.real() + z.imag() * z.imag()); }
 
 std::complex<double> divide(std::complex<double> n, std::complex<double> d) {

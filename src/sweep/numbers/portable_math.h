@@ -7,13 +7,15 @@
 //
 // Accuracy: portable_tan within a few units in the last place for
 // |x| < 1e6 (the reduction by pi/2 keeps 33 + 53 bits of it); portable_atan
-// correctly rounded to 64 bits, then to double.
+// and portable_log (the natural logarithm, of x > 0) correctly rounded to 64
+// bits, then to double.
 //
 // Examples:
 //   portable_tan(0)            -> 0
 //   portable_tan(pi/4)         -> 1 (to a few ulp)
 //   portable_tan(3 pi/4)       -> -1 (to a few ulp)
 //   portable_atan(1)           -> pi/4
+//   portable_log(1)            -> 0;  portable_log(e) -> 1 (to an ulp: e is rounded)
 //   magnitude({3, 4})          -> 5
 //   divide({1, 0}, {0, 1})     -> {0, -1}
 #pragma once
@@ -24,6 +26,7 @@ namespace hairpin::sweep {
 
 double portable_tan(double x);
 double portable_atan(double x);
+double portable_log(double x);
 
 // |z| as sqrt(re^2 + im^2).
 double magnitude(std::complex<double> z);
