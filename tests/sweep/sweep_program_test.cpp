@@ -164,6 +164,11 @@ TEST(SweepProgram, DataErrors) {
         {"Ra zero", {"program/short_at_edge.csv", "--frequency", "14"},
          "hairpin-sweep: program/short_at_edge.csv: at 14 MHz Ra is 0 ohms: a hairpin can only match a resistance "
          "between 0 and the line's 50 ohms, so it cannot match this antenna\n"},
+        {"no loop short enough for the loop model", {"s_ri_mhz_r50.s1p", "--frequency", "14.2", "--wire", "2mm",
+                                                     "--spacing", "2m"},
+         "hairpin-sweep: s_ri_mhz_r50.s1p: the hairpin reactance 44.320263 ohms at 14.2 MHz is below that of a loop "
+         "of this wire with legs as short as the wire is thick: no loop to build (--model stub or inductor gives the "
+         "ideal line's design)\n"},
         {"no such file", {"no_such.s1p", "--frequency", "14.2"},
          "hairpin-sweep: no_such.s1p: cannot be read: No such file or directory\n"},
         {"a directory", {"program", "--frequency", "14.2"},

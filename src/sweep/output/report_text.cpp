@@ -123,7 +123,8 @@ void write_report(std::ostream& out, const SweepResult& r, bool quiet) {
             << length_text(to_metres(h.spacing), h.wire.unit) << " between wire centres\n";
         out << "      as the ideal two-wire line of Z0 " << fixed(r.design.loop.Z0HP, 1)
             << " ohms, velocity factor " << shortest(h.velocity_factor)
-            << " (no bar, no feed connection: longer than the cut)\n";
+            << (r.design.physical_leg_m ? " (no bar, no feed connection: longer than the cut)\n"
+                                        : " (no loop of this wire and spacing is that little reactance)\n");
     }
     out << "Hairpin across the sweep: " << model_name(r.hairpin.model) << " model\n";
     out << '\n';
