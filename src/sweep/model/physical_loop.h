@@ -30,9 +30,12 @@
 // frequency X -> 2 pi f Lrect(L), the lumped loop; at VHF the line's
 // distribution raises X by about (beta Leff)^2 / 3 (2 % at beta Leff = 0.25),
 // which the tangent gives. Against NEC-2 (nec2c, the loop alone as wires in
-// free space; tests/sweep/nec_loop_check.py) this holds within 1 % over
-// wires of 1 to 8 mm, spacings of 25 to 100 mm and 7 to 50 MHz, where the
-// ideal line's leg (formulas/loop_design.h) is 2 % to 60 % too long.
+// free space; tests/sweep/nec_loop_check.py and its table) the leg this
+// gives has the required reactance within 1.3 % over wires of 1 to 10 mm,
+// spacings of 25 to 125 mm and 7 to 50 MHz (NEC's a little lower, the more
+// the thicker the wire against S), where the ideal line's leg
+// (formulas/loop_design.h) is 2 % to 200 % too long: most where the legs
+// are little longer than S.
 // Left out: the wires' proximity effect (a few % of L' where S < 5 d), and
 // everything outside the loop (see the manual page).
 //
