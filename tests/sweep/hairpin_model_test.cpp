@@ -15,6 +15,8 @@ constexpr double inf = std::numeric_limits<double>::infinity();
 TEST(SweepCurves, HairpinAcrossFrequency) {
     const HairpinAcross inductor{HairpinModel::inductor, 50.0, 0.0, 14e6};
     const HairpinAcross stub{HairpinModel::stub, 50.0, 300.0, 14e6};
+    // The loop: its own Z0 and electrical length at F, not XHP's.
+    const HairpinAcross loop{HairpinModel::loop, 50.0, 300.0, 14e6, 400.0, 0.125};
     struct Row {
         const char* label;
         const HairpinAcross& h;
@@ -27,6 +29,9 @@ TEST(SweepCurves, HairpinAcrossFrequency) {
         {"stub at F", stub, 14e6, 50.0},
         {"stub at 2F: tan of twice the angle", stub, 28e6, 300.0 * std::tan(2 * std::atan(50.0 / 300.0))},
         {"stub at 1.1 F", stub, 15.4e6, 300.0 * std::tan(1.1 * std::atan(50.0 / 300.0))},
+        {"loop at F", loop, 14e6, 400.0 * std::tan(0.125)},
+        {"loop at 2F", loop, 28e6, 400.0 * std::tan(0.25)},
+        {"loop at 0.9 F", loop, 12.6e6, 400.0 * std::tan(0.9 * 0.125)},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);

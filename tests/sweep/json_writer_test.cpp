@@ -68,7 +68,11 @@ TEST(JsonWriter, KeysAreTheManualPagesSchema) {
         std::vector<std::string> arguments;
     } rows[] = {
         {"inductor, no hairpin, a generous limit", {"s_ri_mhz_r50.s1p", "--frequency", "14.2", "--limit", "20"}},
-        {"stub with wire and spacing", {"s_ri_mhz_r50.s1p", "--frequency", "14.123", "--wire", "2mm", "--spacing", "25mm"}},
+        {"loop with wire and spacing", {"s_ri_mhz_r50.s1p", "--frequency", "14.123", "--wire", "2mm", "--spacing", "25mm"}},
+        {"stub with wire and spacing",
+         {"s_ri_mhz_r50.s1p", "--frequency", "14.123", "--wire", "2mm", "--spacing", "25mm", "--model", "stub"}},
+        {"stub where no loop is short enough: no leg to cut",
+         {"s_ri_mhz_r50.s1p", "--frequency", "14.2", "--wire", "2mm", "--spacing", "2m", "--model", "stub"}},
         {"a band not found, the whole sweep", {"z_ri_hz_r75.s1p", "--frequency", "14", "--line", "50", "--band", "all"}},
         {"through a feed line", {"s_ri_mhz_r50.s1p", "--frequency", "14.2", "--through", "1.5m"}},
     };

@@ -69,6 +69,36 @@ TEST(SweepPortableMath, AgainstTheCLibrary) {
     EXPECT_EQ(magnitude({3, 4}), 5.0);
 }
 
+TEST(SweepPortableMath, LogarithmAgainstTheCLibrary) {
+    // portable_log is correctly rounded, glibc's log within an ulp: at most
+    // one ulp apart.
+    struct Row {
+        const char* label;
+        double x;
+    } rows[] = {
+        {"just above 1", 1.0000001},
+        {"just below 1", 0.9999999},
+        {"2", 2.0},
+        {"e, rounded", 2.718281828459045},
+        {"2S/d of a thin loop", 2000.0},
+        {"2S/d of a thick loop", 25.0},
+        {"a wire radius in metres", 0.0005},
+        {"asinh's argument, near 1", 1.0003124512},
+        {"large", 1e300},
+        {"subnormal", 4.9406564584124654e-320},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        const double expected = std::log(row.x);
+        const double ulp = std::nextafter(std::abs(expected), infinity) - std::abs(expected);
+        EXPECT_LE(std::abs(portable_log(row.x) - expected), ulp) << portable_log(row.x) << " against " << expected;
+    }
+    EXPECT_EQ(portable_log(1.0), 0.0);
+    EXPECT_EQ(portable_log(infinity), infinity);
+    EXPECT_TRUE(std::isnan(portable_log(0.0)));
+    EXPECT_TRUE(std::isnan(portable_log(-1.0)));
+    EXPECT_TRUE(std::isnan(portable_log(std::numeric_limits<double>::quiet_NaN())));
+}
 
 struct SinCosRow {
     std::string label;

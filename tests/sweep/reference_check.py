@@ -2,7 +2,8 @@
 """hairpin-sweep's CSV against scikit-rf, an independent reference.
 
 For every S-parameter fixture scikit-rf reads, and for each hairpin model
-(inductor, and the shorted two-wire stub), this runs the program with --csv
+(inductor, the shorted two-wire stub, and the loop as built: a shorted line
+of the loop's Z0 and effective length from the --json), this runs the program with --csv
 and --json, then lets scikit-rf:
   - read the same Touchstone file (a 1-port Network, renormalised to the line);
   - build the hairpin across the antenna with its own network arithmetic: the
@@ -88,9 +89,13 @@ MATCHING = {
 # points of most; both hairpin models; a 75-ohm line.
 RUNS = [
     ("inductor at 14.2 MHz", ["--frequency", "14.2", "--model", "inductor"]),
-    ("stub 2 mm / 50 mm at 14.205 MHz", ["--frequency", "14.205", "--wire", "2mm", "--spacing", "50mm"]),
+    ("stub 2 mm / 50 mm at 14.205 MHz", ["--frequency", "14.205", "--wire", "2mm", "--spacing", "50mm",
+                                         "--model", "stub"]),
     ("stub 0.1 in / 3 in at 14.13 MHz, line 75", ["--frequency", "14.13", "--wire", "0.1in", "--spacing", "3in",
-                                                  "--line", "75"]),
+                                                  "--line", "75", "--model", "stub"]),
+    ("loop 2 mm / 50 mm at 14.205 MHz", ["--frequency", "14.205", "--wire", "2mm", "--spacing", "50mm"]),
+    ("loop 0.1 in / 3 in at 14.13 MHz, line 75, VF 0.9", ["--frequency", "14.13", "--wire", "0.1in", "--spacing",
+                                                          "3in", "--line", "75", "--velocity-factor", "0.9"]),
 ]
 
 # (label, options, the line as the options give it: length in metres, VF, Z0,
@@ -102,7 +107,7 @@ THROUGH_RUNS = [
     ("through 4.1 m, 1.2 dB, line 75", ["--frequency", "14.205", "--line", "75", "--model", "inductor",
                                        "--through", "4.1m", "--through-loss", "1.2"], (4.1, 0.66, 75.0, 1.2)),
     ("through 750 cm of 75, 0.7 dB, stub", ["--frequency", "14.13", "--wire", "2mm", "--spacing", "50mm",
-                                           "--through", "750cm", "--through-vf", "0.8", "--through-z0", "75",
+                                           "--model", "stub", "--through", "750cm", "--through-vf", "0.8", "--through-z0", "75",
                                            "--through-loss", "0.7"], (7.5, 0.8, 75.0, 0.7)),
 ]
 # The wide fixture, with the line it was made through and without its loss.
@@ -111,6 +116,8 @@ WIDE_RUNS = [
     ("wide: 1.66 m, 0.4 dB, inductor", ["--frequency", "70.33", "--through", "1.66m", "--through-vf", "0.66",
                                         "--through-loss", "0.4"], (1.66, 0.66, 50.0, 0.4)),
     ("wide: 166 cm, lossless, stub", ["--frequency", "70.33", "--wire", "0.125in", "--spacing", "1in",
+                                      "--model", "stub", "--through", "166cm"], (1.66, 0.66, 50.0, 0.0)),
+    ("wide: 166 cm, lossless, loop", ["--frequency", "70.33", "--wire", "0.125in", "--spacing", "1in",
                                       "--through", "166cm"], (1.66, 0.66, 50.0, 0.0)),
 ]
 # An analyzer's export measured through 1.66 m of 50-ohm line (--real): at
@@ -171,6 +178,15 @@ def reference_curves(antenna, design):
     xhp = design["XHP"]
     if design["model"] == "inductor":
         shunt = line.shunt_inductor(xhp / (2.0 * math.pi * design_hz))
+    elif design["model"] == "loop":
+        # The loop as built: a lossless shorted line of its Z0 and effective
+        # length, its wave VF times slower than light.
+        z0, effective_m, vf = design["loop"]
+        loop_media = DefinedGammaZ0(frequency=antenna.frequency, Z0=z0,
+                                    gamma=1j * antenna.frequency.w / (vf * skrf.c))
+        loop = loop_media.delay_short(effective_m, unit="m")
+        loop.renormalize(line_ohm)
+        shunt = line.shunt(loop)
     else:
         z0hp = design["Z0HP"]
         # A lossless line at the speed of light: its electrical length, gamma d,
@@ -218,6 +234,9 @@ def run_program(program, path, options, work, tag):
     }
     if design["model"] == "stub":
         design["Z0HP"] = single(document["loop"]["line_z0_ohm"])
+    if design["model"] == "loop":
+        design["loop"] = (float(document["loop"]["loop_z0_ohm"]), float(document["loop"]["loop_effective_length_m"]),
+                          float(document["inputs"]["velocity_factor"]))
     # F as the program reads it: the decimal times 10^6, rounded once.
     design["design_hz_exact"] = float(fractions.Fraction(document["inputs"]["frequency_hz"]))
     through = document.get("through")

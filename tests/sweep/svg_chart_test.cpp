@@ -201,7 +201,7 @@ const Sweep sweeps[] = {
      {"--frequency", "14.2"}},
     {"AxisAboveFive", "limit 8: the axis above 5", fixtures + "/z_ri_hz_r75.s1p", nullptr,
      {"--frequency", "14.2", "--line", "75", "--limit", "8"}},
-    {"LoopAtLowestSwr", "a loop (stub model) whose band is around the lowest SWR", fixtures + "/s_ri_mhz_r50.s1p",
+    {"LoopAtLowestSwr", "a loop (loop model) whose band is around the lowest SWR", fixtures + "/s_ri_mhz_r50.s1p",
      nullptr, {"--frequency", "14.3", "--wire", "2mm", "--spacing", "25mm"}},
 };
 

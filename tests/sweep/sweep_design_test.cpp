@@ -62,6 +62,20 @@ TEST(SweepDesign, TheDialoguesExampleCase) {
     EXPECT_NEAR(d.loop.Z0HP, z0, 1e-3);
     EXPECT_NEAR(d.loop_length_in, inches, 1e-4);
     EXPECT_NEAR(d.loop_length_m, inches * 0.0254, 1e-6);
+    // Without F in Hz, no loop as built.
+    EXPECT_FALSE(d.physical_leg_m.has_value());
+
+    // The loop as built: 2.54 mm wire at 25.4 mm, its leg the one whose
+    // rectangle has 50 ohms at F, shorter than the ideal line's.
+    inputs.frequency_hz = 14.2e6;
+    const SweepDesign built = design_at(inputs);
+    ASSERT_TRUE(built.physical_leg_m.has_value());
+    EXPECT_DOUBLE_EQ(built.physical.wire_m, 0.00254);
+    EXPECT_DOUBLE_EQ(built.physical.spacing_m, 0.0254);
+    EXPECT_NEAR(physical_loop_reactance(built.physical, *built.physical_leg_m, 14.2e6), 50.0, 1e-9);
+    EXPECT_LT(*built.physical_leg_m, built.loop_length_m);
+    EXPECT_GT(*built.physical_leg_m, 0.9 * built.loop_length_m);
+    EXPECT_EQ(built.loop_length_m, d.loop_length_m) << "the ideal line's leg stays the dialogue's";
 
     inputs.hairpin->velocity_factor = 0.5;
     inputs.hairpin->spacing = {2.54, LengthUnit::cm};  // 1 in, in another unit

@@ -16,6 +16,7 @@
 #include <charconv>
 #include <cmath>
 #include <complex>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -32,6 +33,7 @@
 #include "sweep/input/sweep_file.h"
 #include "program_runner.h"
 #include "sweep/model/feed_line.h"
+#include "sweep/model/physical_loop.h"
 #include "sweep/numbers/number_text.h"
 #include "sweep/numbers/portable_math.h"
 
@@ -67,8 +69,10 @@ TEST(SweepProgram, UsageErrors) {
          "hairpin-sweep: --velocity-factor needs --wire and --spacing\n"},
         {"stub without its line", {f, "--frequency", "14.2", "--model", "stub"},
          "hairpin-sweep: --model stub needs --wire and --spacing\n"},
+        {"loop without its wire", {f, "--frequency", "14.2", "--model", "loop"},
+         "hairpin-sweep: --model loop needs --wire and --spacing\n"},
         {"unknown model", {f, "--frequency", "14.2", "--model", "coil"},
-         "hairpin-sweep: --model: 'coil' is neither stub nor inductor\n"},
+         "hairpin-sweep: --model: 'coil' is none of loop, stub and inductor\n"},
         {"limit not above 1", {f, "--frequency", "14.2", "--limit", "1"}, "hairpin-sweep: --limit must be above 1\n"},
         {"two outputs on standard output", {f, "--frequency", "14.2", "--csv", "-", "--json", "-"},
          "hairpin-sweep: only one of --csv and --json can be - (standard output)\n"},
@@ -114,7 +118,7 @@ TEST(SweepProgram, HelpAndVersion) {
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.err, "");
     for (const char* option : {"--frequency MHZ", "--line OHMS", "--wire D", "--spacing S", "--velocity-factor VF",
-                               "--model stub|inductor", "--limit SWR", "--csv PATH", "--json PATH", "--svg PATH",
+                               "--model loop|stub|inductor", "--limit SWR", "--csv PATH", "--json PATH", "--svg PATH",
                                "--s1p PATH", "--through LENGTH", "--through-vf VF", "--through-z0 OHMS",
                                "--through-loss DB", "--version", "FILE"}) {
         EXPECT_NE(help.out.find(option), std::string::npos) << "--help does not name " << option;
@@ -160,6 +164,11 @@ TEST(SweepProgram, DataErrors) {
         {"Ra zero", {"program/short_at_edge.csv", "--frequency", "14"},
          "hairpin-sweep: program/short_at_edge.csv: at 14 MHz Ra is 0 ohms: a hairpin can only match a resistance "
          "between 0 and the line's 50 ohms, so it cannot match this antenna\n"},
+        {"no loop short enough for the loop model", {"s_ri_mhz_r50.s1p", "--frequency", "14.2", "--wire", "2mm",
+                                                     "--spacing", "2m"},
+         "hairpin-sweep: s_ri_mhz_r50.s1p: the hairpin reactance 44.320263 ohms at 14.2 MHz is below that of a loop "
+         "of this wire with legs as short as the wire is thick: no loop to build (--model stub or inductor gives the "
+         "ideal line's design)\n"},
         {"no such file", {"no_such.s1p", "--frequency", "14.2"},
          "hairpin-sweep: no_such.s1p: cannot be read: No such file or directory\n"},
         {"a directory", {"program", "--frequency", "14.2"},
@@ -503,7 +512,9 @@ TEST(SweepProgram, JsonReadBack) {
         float d = 0.0f, s = 0.0f;  // with --wire: in the wire's unit
     } rows[] = {
         {"at a point, inductor", "s_ri_mhz_r50.s1p", 14.2, 50, {}},
-        {"between points, stub", "s_ri_mhz_r50.s1p", 14.123, 50, {"--wire", "2mm", "--spacing", "25mm"}, 2.0f, 25.0f},
+        {"between points, loop", "s_ri_mhz_r50.s1p", 14.123, 50, {"--wire", "2mm", "--spacing", "25mm"}, 2.0f, 25.0f},
+        {"between points, stub", "s_ri_mhz_r50.s1p", 14.123, 50,
+         {"--wire", "2mm", "--spacing", "25mm", "--model", "stub"}, 2.0f, 25.0f},
         {"Z data on 75 ohms", "z_ri_hz_r75.s1p", 14.0, 75, {"--wire", "0.1in", "--spacing", "1in", "--limit", "3"},
          0.1f, 1.0f},
         {"CSV export", "csv_comma_mhz.csv", 14.35, 50, {}},
@@ -541,12 +552,27 @@ TEST(SweepProgram, JsonReadBack) {
         EXPECT_EQ(j["trim"]["action"], m.XaReq > xa ? "lengthen" : "shorten");
         EXPECT_NEAR(j["trim"]["reactance_change_ohm"].get<double>(), m.XaReq - xa, 1e-9);
         if (!row.extra.empty() && row.extra[0] == "--wire") {
-            EXPECT_EQ(j["inputs"]["model"], "stub");
+            EXPECT_EQ(j["inputs"]["model"], row.extra.back() == "stub" ? "stub" : "loop");
             // d and S in the wire's unit, as the rows give them.
             const float d = row.d, s = row.s;
             const auto loop = hairpin::design_loop(d, s, m.XHP, hairpin::compute_wavelength(freq).WLin);
             single(j["loop"], "line_z0_ohm", loop.Z0HP);
-            EXPECT_NEAR(j["loop"]["leg_length_m"].get<double>(), loop.LoopLen * 0.0254, 1e-12);
+            EXPECT_NEAR(j["loop"]["line_model_leg_length_m"].get<double>(), loop.LoopLen * 0.0254, 1e-12);
+            // The leg to cut: shorter than the ideal line's, its loop the
+            // hairpin reactance at F, and the report's Cut line.
+            const double leg = j["loop"]["leg_length_m"].get<double>();
+            EXPECT_LT(leg, loop.LoopLen * 0.0254);
+            const hairpin::sweep::PhysicalLoop built{j["inputs"]["wire_diameter_m"].get<double>(),
+                                                      j["inputs"]["spacing_m"].get<double>(), 1.0};
+            EXPECT_NEAR(hairpin::sweep::physical_loop_reactance(built, leg, row.f_mhz * 1e6), m.XHP, 1e-9 * m.XHP);
+            const auto cut_at = run.out.find("\nCut: each leg ");
+            ASSERT_NE(cut_at, std::string::npos) << run.out;
+            const std::string cut_line = run.out.substr(cut_at + 1, run.out.find('\n', cut_at + 1) - cut_at - 1);
+            char mm[32];
+            std::snprintf(mm, sizeof mm, "%.1f mm", leg * 1000);
+            EXPECT_NE(cut_line.find(mm), std::string::npos) << mm << " not in " << cut_line;
+            EXPECT_NE(cut_line.find(" from the feed point to the centre of the bar; bar "), std::string::npos)
+                << cut_line;
         } else {
             EXPECT_EQ(j["inputs"]["model"], "inductor");
             EXPECT_FALSE(j.contains("loop"));
@@ -596,7 +622,8 @@ TEST(SweepProgram, S1pReadBackByTheReader) {
         std::vector<std::string> extra;
     } rows[] = {
         {"inductor on 50 ohms", "s_ri_mhz_r50.s1p", 14.2, 50, {}},
-        {"stub on 75 ohms", "z_ri_mhz_r50.s1p", 14.1, 75, {"--wire", "3mm", "--spacing", "4cm"}},
+        {"stub on 75 ohms", "z_ri_mhz_r50.s1p", 14.1, 75, {"--wire", "3mm", "--spacing", "4cm", "--model", "stub"}},
+        {"loop on 75 ohms", "z_ri_mhz_r50.s1p", 14.1, 75, {"--wire", "3mm", "--spacing", "4cm"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
@@ -617,9 +644,14 @@ TEST(SweepProgram, S1pReadBackByTheReader) {
         for (std::size_t i = 0; i < measured.size(); ++i) {
             const double f = measured[i].frequency_hz;
             double xh = xhp * f / f0;
-            if (!row.extra.empty()) {
+            if (j["inputs"]["model"] == "stub") {
                 const double z0 = static_cast<float>(j["loop"]["line_z0_ohm"].get<double>());
                 xh = z0 * std::tan(std::atan(xhp / z0) * f / f0);
+            } else if (j["inputs"]["model"] == "loop") {
+                // A shorted line of the loop's Z0 and effective length, at c.
+                const double z0 = j["loop"]["loop_z0_ohm"].get<double>();
+                const double effective = j["loop"]["loop_effective_length_m"].get<double>();
+                xh = z0 * std::tan(2 * 3.141592653589793 * f * effective / 299792458.0);
             }
             const std::complex<double> za(measured[i].r_ohm, measured[i].x_ohm);
             const std::complex<double> zin = 1.0 / (1.0 / za + 1.0 / std::complex<double>(0, xh));
@@ -695,7 +727,8 @@ TEST(SweepProgram, DesignLinesAreTheDialoguesLines) {
         expected.pop_back();
         EXPECT_EQ(design_lines(run.out), expected);
         const double inches = std::stod(loop_line.substr(loop_line.find(':') + 1));
-        EXPECT_NEAR(j["loop"]["leg_length_m"].get<double>(), inches * 0.0254, inches * 0.0254 * 1e-6) << loop_line;
+        EXPECT_NEAR(j["loop"]["line_model_leg_length_m"].get<double>(), inches * 0.0254, inches * 0.0254 * 1e-6)
+            << loop_line;
     }
 }
 

@@ -40,6 +40,10 @@ SweepDesign design_at(const DesignInputs& inputs) {
         const double inches = static_cast<double>(design.loop.LoopLen) * hairpin.velocity_factor;
         design.loop_length_in = static_cast<float>(inches);
         design.loop_length_m = to_metres({inches, LengthUnit::in});
+        design.physical = {to_metres(hairpin.wire), to_metres(hairpin.spacing), hairpin.velocity_factor};
+        design.physical_leg_m =
+            leg_length_for(static_cast<double>(design.match.XHP), inputs.frequency_hz, design.physical);
+        if (design.physical_leg_m) design.physical_line = loop_line(design.physical, *design.physical_leg_m);
     }
     return design;
 }

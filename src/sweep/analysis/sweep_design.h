@@ -15,6 +15,11 @@
 //     -> XaReq -25, XHP 50, L 0.5604047 uH, SWR 1.220998,
 //        loop 18.30965 in (the dialogue's figures for these answers)
 //   trim_ohm = XaReq - Xa(F) = 5: Xa must rise, so the element is lengthened.
+// With the wire, the loop as built is designed too (model/physical_loop.h):
+// the leg whose rectangle of wire has the reactance XHP at F (double XHP,
+// F in Hz, VF as given); for the example with F 14.2 MHz, d 0.1 in,
+// S 1 in: each leg 0.44964 m (the ideal line's 18.30965 in is 0.46507 m).
+// A reactance below the loop of legs d leaves physical_leg empty.
 // A formula that fails leaves its FormulaFailure (formula_failure.h) in
 // match.failure or loop.failure, and the values it did not reach as 0; the
 // caller reports it and uses nothing else of the design:
@@ -29,6 +34,7 @@
 #include "formulas/match.h"
 #include "sweep/input/sweep_file.h"
 #include "sweep/model/lengths.h"
+#include "sweep/model/physical_loop.h"
 
 namespace hairpin::sweep {
 
@@ -42,6 +48,7 @@ std::optional<Impedance> interpolate_impedance(const std::vector<SweepPoint>& po
 
 struct DesignInputs {
     double frequency_mhz = 0.0;
+    double frequency_hz = 0.0;         // F as the curves take it (the physical loop's F)
     double line_ohm = 50.0;
     // The same two as the dialogue holds them: each decimal rounded once to
     // a single (a double rounded to single could differ in the last bit).
@@ -66,6 +73,10 @@ struct SweepDesign {
     LoopDesign loop;
     float loop_length_in = 0.0f;     // the dialogue's inches times the velocity factor
     double loop_length_m = 0.0;      // the same length in metres
+    // The loop as built: its legs (to cut) and the line they make.
+    PhysicalLoop physical;
+    std::optional<double> physical_leg_m;
+    LoopLine physical_line;
     // XaReq - Xa(F): positive means the reactance must rise (lengthen the
     // element), negative that it must fall (shorten it).
     double trim_ohm = 0.0;

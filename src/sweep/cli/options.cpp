@@ -70,9 +70,10 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv, std::str
     app.add_option("--spacing", spacing, "Hairpin wire spacing, centre to centre, with its unit")->type_name("S");
     app.add_option("--velocity-factor", velocity, "Of the hairpin's two-wire line, 0 < VF <= 1 (default 1)")
         ->type_name("VF");
-    app.add_option("--model", model, "The hairpin across frequency: stub or inductor (default stub with\n"
-                                      "--wire and --spacing, inductor otherwise)")
-        ->type_name("stub|inductor");
+    app.add_option("--model", model, "The hairpin across frequency: loop (the loop as built), stub (the\n"
+                                      "ideal line) or inductor (default loop with --wire and --spacing,\n"
+                                      "inductor otherwise)")
+        ->type_name("loop|stub|inductor");
     app.add_option("--limit", limit, "SWR that bounds the reported bandwidth (default 2)")->type_name("SWR");
     app.add_option("--through", through, "The sweep was measured through this length of feed line, with its\n"
                                           "unit: it is moved to the feed point through it")
@@ -128,7 +129,7 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv, std::str
                 throw UsageError("--spacing must be larger than --wire (centre to centre)");
             }
             o.hairpin = hairpin;
-            o.model = HairpinModel::stub;
+            o.model = HairpinModel::loop;
         }
         if (!velocity.empty()) {
             const double vf = number_option("--velocity-factor", velocity);
@@ -137,13 +138,16 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv, std::str
             o.hairpin->velocity_factor = vf;
         }
         if (!model.empty()) {
-            if (model == "stub") {
+            if (model == "loop") {
+                if (!o.hairpin) throw UsageError("--model loop needs --wire and --spacing");
+                o.model = HairpinModel::loop;
+            } else if (model == "stub") {
                 if (!o.hairpin) throw UsageError("--model stub needs --wire and --spacing");
                 o.model = HairpinModel::stub;
             } else if (model == "inductor") {
                 o.model = HairpinModel::inductor;
             } else {
-                throw UsageError("--model: '" + model + "' is neither stub nor inductor");
+                throw UsageError("--model: '" + model + "' is none of loop, stub and inductor");
             }
         }
         if (!through.empty()) {

@@ -8,7 +8,7 @@
 // Examples:
 //   {"hairpin-sweep", "sweep.s1p", "--frequency", "14.2"}            -> run; inductor model, line 50
 //   {"hairpin-sweep", "s", "--frequency", "14.2", "--wire", "2mm", "--spacing", "5 cm"}
-//                                                   -> run; stub model, d 2 mm, S 5 cm
+//                                                   -> run; loop model, d 2 mm, S 5 cm
 //   parse_length("0.125in") -> {0.125, in};  parse_length("2") -> nullopt (no unit)
 //   {"hairpin-sweep", "s", "--frequency", "14", "--wire", "2mm"}
 //                                                   -> 2, "--wire and --spacing go together: ..."

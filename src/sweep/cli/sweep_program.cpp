@@ -94,6 +94,7 @@ int run_sweep(int argc, const char* const* argv, std::istream& in, std::ostream&
     r.limit = o.limit;
     r.through = o.through;
     r.inputs.frequency_mhz = o.frequency_mhz;
+    r.inputs.frequency_hz = o.frequency_hz;
     r.inputs.line_ohm = o.line_ohm;
     r.inputs.Freq = o.Freq;
     r.inputs.FLI = o.FLI;
@@ -121,10 +122,18 @@ int run_sweep(int argc, const char* const* argv, std::istream& in, std::ostream&
     if (d.has_loop && d.loop.failure.failed()) {
         return data_error(err, name, std::string("the loop design has no result (") + d.loop.failure.routine + ")");
     }
+    if (d.has_loop && !d.physical_leg_m && o.model == HairpinModel::loop) {
+        return data_error(err, name,
+                          "the hairpin reactance " + shortest(d.match.XHP) + " ohms at " + shortest(o.frequency_mhz) +
+                              " MHz is below that of a loop of this wire with legs as short as the wire is thick: "
+                              "no loop to build (--model stub or inductor gives the ideal line's design)");
+    }
     r.hairpin.model = o.model;
     r.hairpin.xhp_ohm = d.match.XHP;
     r.hairpin.z0hp_ohm = d.loop.Z0HP;
     r.hairpin.design_hz = design_hz;
+    r.hairpin.loop_z0_ohm = d.physical_line.z0_ohm;
+    if (d.physical_leg_m) r.hairpin.loop_angle_rad = loop_electrical_length(d.physical, d.physical_line, design_hz);
     const WindowChoiceResult window = choose_window(o.band, r.sweep_low_hz, r.sweep_high_hz, design_hz);
     if (!window.window) return data_error(err, name, window.error);
     r.window = *window.window;

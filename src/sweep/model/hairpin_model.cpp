@@ -8,17 +8,38 @@
 namespace hairpin::sweep {
 
 std::string_view model_name(HairpinModel model) {
-    return model == HairpinModel::stub ? "stub" : "inductor";
+    switch (model) {
+    case HairpinModel::stub: return "stub";
+    case HairpinModel::loop: return "loop";
+    case HairpinModel::inductor: break;
+    }
+    return "inductor";
 }
 
+namespace {
+
+double electrical_length(const HairpinAcross& hairpin) {
+    switch (hairpin.model) {
+    case HairpinModel::stub: return portable_atan(hairpin.xhp_ohm / hairpin.z0hp_ohm);
+    case HairpinModel::loop: return hairpin.loop_angle_rad;
+    case HairpinModel::inductor: break;
+    }
+    return 0.0;
+}
+
+}  // namespace
+
 HairpinReactance::HairpinReactance(const HairpinAcross& hairpin)
-    : hairpin_(hairpin),
-      angle_(hairpin.model == HairpinModel::stub ? portable_atan(hairpin.xhp_ohm / hairpin.z0hp_ohm) : 0.0) {}
+    : hairpin_(hairpin), angle_(electrical_length(hairpin)) {}
 
 double HairpinReactance::operator()(double frequency_hz) const {
     const double ratio = frequency_hz / hairpin_.design_hz;
-    if (hairpin_.model == HairpinModel::inductor) return hairpin_.xhp_ohm * ratio;
-    return hairpin_.z0hp_ohm * portable_tan(angle_ * ratio);
+    switch (hairpin_.model) {
+    case HairpinModel::stub: return hairpin_.z0hp_ohm * portable_tan(angle_ * ratio);
+    case HairpinModel::loop: return hairpin_.loop_z0_ohm * portable_tan(angle_ * ratio);
+    case HairpinModel::inductor: break;
+    }
+    return hairpin_.xhp_ohm * ratio;
 }
 
 double hairpin_reactance(const HairpinAcross& hairpin, double frequency_hz) {

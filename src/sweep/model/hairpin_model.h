@@ -6,6 +6,8 @@
 // The hairpin, from its design at F (reactance XHP at F):
 //   inductor  Xh(f) = XHP f / F
 //   stub      Xh(f) = Z0HP tan(atan(XHP / Z0HP) f / F)   (the shorted line)
+//   loop      Xh(f) = Z0 tan(beta(F) Leff f / F)          (the loop as built,
+//             model/physical_loop.h: Z0 and beta(F) Leff of its legs as cut)
 // The line's view:  Zin = Za jXh / (Za + jXh),  G = (Zin - Z0) / (Zin + Z0),
 //   SWR = (1 + |G|) / (1 - |G|), infinite when |G| >= 1.
 //
@@ -15,6 +17,7 @@
 // Examples:
 //   hairpin_reactance({inductor, XHP 50, F 14 MHz}, 28 MHz) -> 100
 //   hairpin_reactance({stub, XHP 50, Z0HP 50, F 14 MHz}, 28 MHz) -> 50 tan(pi/2): huge
+//   hairpin_reactance({loop, ..., F 14 MHz, loop Z0 300, angle 0.1}, 28 MHz) -> 300 tan(0.2) = 60.81
 //   swr({25, 0}, 50) -> 2;  swr({50, 0}, 50) -> 1
 //   swr({0, 30}, 50) -> infinity (a pure reactance: |G| = 1)
 #pragma once
@@ -24,7 +27,7 @@
 
 namespace hairpin::sweep {
 
-enum class HairpinModel { inductor, stub };
+enum class HairpinModel { inductor, stub, loop };
 
 std::string_view model_name(HairpinModel model);
 
@@ -33,6 +36,8 @@ struct HairpinAcross {
     double xhp_ohm = 0.0;        // reactance at F
     double z0hp_ohm = 0.0;       // the stub's line impedance
     double design_hz = 0.0;      // F
+    double loop_z0_ohm = 0.0;    // loop: Z0 of the loop as a line
+    double loop_angle_rad = 0.0; // loop: beta Leff at F, of the legs as cut
 };
 
 // Xh(f) for one hairpin, with what depends on the hairpin alone (the stub's
@@ -44,7 +49,7 @@ public:
 
 private:
     HairpinAcross hairpin_;
-    double angle_ = 0.0;  // stub: its electrical length at F, in radians
+    double angle_ = 0.0;  // stub, loop: the electrical length at F, in radians
 };
 
 double hairpin_reactance(const HairpinAcross& hairpin, double frequency_hz);

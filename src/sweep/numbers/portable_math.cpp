@@ -192,6 +192,11 @@ double portable_db_magnitude(double db) {
     return exp_of_pair(times_constant(db, ln10_20_high, ln10_20_low));
 }
 
+double portable_log(double x) {
+    if (!(x > 0.0)) return std::numeric_limits<double>::quiet_NaN();
+    return round_to_double(extended_log(x));
+}
+
 double magnitude(std::complex<double> z) { return std::sqrt(z.real() * z.real() + z.imag() * z.imag()); }
 
 std::complex<double> divide(std::complex<double> n, std::complex<double> d) {

@@ -8,7 +8,8 @@
 //
 // Accuracy: portable_tan within a few units in the last place for
 // |x| < 1e6 (the reduction by pi/2 keeps 33 + 53 bits of it); portable_atan
-// correctly rounded to 64 bits, then to double. The sine and cosine of an
+// correctly rounded to 64 bits, then to double; portable_log (the natural
+// logarithm, of x > 0) likewise. The sine and cosine of an
 // angle in degrees, and 10^(x/20), within one unit in the last place
 // (0.72 at most over 500 000 random arguments of each against mpmath, 99%
 // correctly rounded; tests/sweep/portable_math_test.cpp): the angle is reduced
@@ -30,6 +31,7 @@
 //   portable_db_magnitude(-6)       -> 0.5011872336272722 (10^(-6/20))
 //   portable_db_magnitude(20)       -> 10;  (0) -> 1;  (-40) -> 0.01 (the doubles nearest)
 //   portable_db_magnitude(7000)     -> inf;  (-7000) -> 0
+//   portable_log(1)            -> 0;  portable_log(e) -> 1 (to an ulp: e is rounded)
 //   magnitude({3, 4})          -> 5
 //   divide({1, 0}, {0, 1})     -> {0, -1}
 #pragma once
@@ -40,6 +42,7 @@ namespace hairpin::sweep {
 
 double portable_tan(double x);
 double portable_atan(double x);
+double portable_log(double x);
 
 struct SineCosine {
     double sine = 0.0;

@@ -101,9 +101,15 @@ void write_json(std::ostream& out, const SweepResult& r, std::string_view versio
     design["inductance_uh"] = single_value(d.match.L);
     design["swr_available"] = single_value(d.match.SWR);
     if (d.has_loop) {
-        j["loop"] = {{"leg_length_m", double_value(d.loop_length_m)},
+        // leg_length_m: the loop as built (the length to cut), null where no
+        // loop of this wire is short enough; line_model_leg_length_m: the
+        // ideal line's.
+        j["loop"] = {{"leg_length_m", d.physical_leg_m ? Json(double_value(*d.physical_leg_m)) : Json(nullptr)},
+                     {"line_model_leg_length_m", double_value(d.loop_length_m)},
                      {"bar_length_m", to_metres(r.inputs.hairpin->spacing)},
-                     {"line_z0_ohm", single_value(d.loop.Z0HP)}};
+                     {"line_z0_ohm", single_value(d.loop.Z0HP)},
+                     {"loop_z0_ohm", double_value(d.physical_line.z0_ohm)},
+                     {"loop_effective_length_m", double_value(d.physical_line.effective_m)}};
     }
     j["trim"] = {{"reactance_change_ohm", double_value(d.trim_ohm)},
                  {"action", d.trim_ohm > 0.0 ? "lengthen" : d.trim_ohm < 0.0 ? "shorten" : "none"}};

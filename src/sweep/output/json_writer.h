@@ -16,6 +16,10 @@
 //    "design": {"Freq": 14.2, "FLI": 50, "Ra": 25, "Xa": -30, "XaReq": -25,
 //               "XHP": 50, "L_uH": 0.5604047, "SWR": 1.220998,
 //               "d": 0.1, "S": 1, "Z0HP": 276.0977, "loop_length_in": 18.30965},
+//    "loop": {"leg_length_m": 0.3235, "line_model_leg_length_m": 0.3568,
+//             "bar_length_m": 0.05, "line_z0_ohm": 469.0696, "loop_z0_ohm": 469.118,
+//             "loop_effective_length_m": 0.3569},   (with --wire only; leg_length_m,
+//             the leg to cut, is null where no loop of the wire is short enough)
 //    "trim": {"ohm": 5, "action": "lengthen"},
 //    "hairpin_across": {"model": "stub", "xhp_ohm": 50, "z0hp_ohm": 276.09765625,
 //                       "design_hz": 14200000, "trim_ohm": 5},

@@ -112,11 +112,19 @@ void write_report(std::ostream& out, const SweepResult& r, bool quiet) {
     out << "Trim: " << trim_sentence(r.design.trim_ohm) << '\n';
     if (r.design.has_loop) {
         const Hairpin& h = *r.inputs.hairpin;
+        // The loop as built (legs, bar and feed gap as wire): the length to cut.
+        if (r.design.physical_leg_m) {
+            out << "Cut: " << loop_length_text(*r.design.physical_leg_m, h.wire.unit)
+                << " from the feed point to the centre of the bar; bar "
+                << length_text(to_metres(h.spacing), h.wire.unit) << " between wire centres\n";
+        }
         out << "Loop: " << loop_length_text(r.design.loop_length_m, h.wire.unit)
             << ", from the feed point to the centre of the shorting bar; the bar "
             << length_text(to_metres(h.spacing), h.wire.unit) << " between wire centres\n";
-        out << "      two-wire line of Z0 " << fixed(r.design.loop.Z0HP, 1) << " ohms, velocity factor "
-            << shortest(h.velocity_factor) << '\n';
+        out << "      as the ideal two-wire line of Z0 " << fixed(r.design.loop.Z0HP, 1)
+            << " ohms, velocity factor " << shortest(h.velocity_factor)
+            << (r.design.physical_leg_m ? " (no bar, no feed connection: longer than the cut)\n"
+                                        : " (no loop of this wire and spacing is that little reactance)\n");
     }
     out << "Hairpin across the sweep: " << model_name(r.hairpin.model) << " model\n";
     out << '\n';

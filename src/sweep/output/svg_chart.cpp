@@ -546,7 +546,9 @@ void write_svg(std::ostream& out, const SweepResult& r) {
     std::string title = "Hairpin match at " + mhz_text(r.hairpin.design_hz) + " MHz";
     if (r.design.has_loop) {
         const Hairpin& h = *r.inputs.hairpin;
-        title += ": each leg " + fixed(from_metres(r.design.loop_length_m, h.wire.unit), h.wire.unit == LengthUnit::mm ? 0 : 2) +
+        // The leg to cut: the loop as built where there is one, else the ideal line's.
+        const double leg_m = r.design.physical_leg_m.value_or(r.design.loop_length_m);
+        title += ": each leg " + fixed(from_metres(leg_m, h.wire.unit), h.wire.unit == LengthUnit::mm ? 0 : 2) +
                  " " + std::string(unit_name(h.wire.unit));
     } else {
         title += ": " + fixed(r.design.match.L, 3) + " \xc2\xb5H";
