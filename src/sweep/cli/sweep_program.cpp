@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "sweep/output/file_kind.h"
 #include "sweep/numbers/number_text.h"
@@ -128,12 +129,14 @@ int run_sweep(int argc, const char* const* argv, std::istream& in, std::ostream&
     const WindowChoiceResult window = choose_window(o.band, r.sweep_low_hz, r.sweep_high_hz, design_hz);
     if (!window.window) return data_error(err, name, window.error);
     r.window = *window.window;
-    compute_result(points, r);
-    for (std::string& warning : design_warnings(points, r)) r.warnings.push_back(std::move(warning));
+    // The result takes the points: the curves are worked out from them as
+    // each output takes them, nothing per point held beside them.
+    compute_result(std::move(points), r);
+    for (std::string& warning : design_warnings(r)) r.warnings.push_back(std::move(warning));
     for (const std::string& warning : r.warnings) err << program << "warning: " << warning << '\n';
-    points = {};  // the curves hold all that is needed from here on
 
-    // The outputs, whole or not at all.
+    // The outputs, whole or not at all, each streamed to its file by
+    // commit().
     PendingOutputs outputs;
     const OutputKind* to_stdout = nullptr;
     bool opened = true;
@@ -145,12 +148,10 @@ int run_sweep(int argc, const char* const* argv, std::istream& in, std::ostream&
             to_stdout = &kind;
             continue;
         }
-        std::ostream* stream = outputs.open(path);
-        if (!stream) {
+        if (!outputs.add(path, [&r, &kind, version](std::ostream& out) { kind.write(out, r, version); })) {
             opened = false;
             break;
         }
-        kind.write(*stream, r, version);
     }
     if (!opened || !outputs.commit()) {
         err << program << outputs.error() << '\n';
