@@ -1,5 +1,6 @@
 #include "sweep/analysis/sweep_result.h"
 
+#include <memory>
 #include <utility>
 
 namespace hairpin::sweep {
@@ -17,23 +18,23 @@ void compute_result(std::vector<SweepPoint> points, SweepResult& result) {
     const CurveCalculator at(result.hairpin, result.inputs.line_ohm, result.design.trim_ohm);
     result.curves = WindowCurves(std::move(points), result.window.low_hz, result.window.high_hz,
                                  result.hairpin.design_hz, at);
-    // The summaries on arrays of their own, held only while they are worked
-    // out: the frequencies and the three curves' SWRs, the points' curves
-    // worked out once.
+    // The summaries on two arrays of their own, held only while they are
+    // worked out (a new double[] is not filled with zeros first): the curve
+    // points' frequencies, and one curve's SWRs at a time, each worked out
+    // alone (the antenna's needs no hairpin).
     const WindowCurves& curves = result.curves;
     const std::size_t n = curves.size();
-    std::vector<double> frequencies(n), antenna(n), matched(n), trimmed(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const CurvePoint c = curves[i];
-        frequencies[i] = c.frequency_hz;
-        antenna[i] = c.swr_antenna;
-        matched[i] = c.swr_hairpin;
-        trimmed[i] = c.swr_trimmed;
-    }
+    const std::unique_ptr<double[]> frequencies(new double[n]);
+    const std::unique_ptr<double[]> swrs(new double[n]);
+    for (std::size_t i = 0; i < n; ++i) frequencies[i] = curves.point(i).frequency_hz;
     const double design_hz = result.hairpin.design_hz;
-    result.antenna = summarise(frequencies, antenna, design_hz, result.limit);
-    result.matched = summarise(frequencies, matched, design_hz, result.limit);
-    result.trimmed = summarise(frequencies, trimmed, design_hz, result.limit);
+    const auto summary = [&](double (CurveCalculator::*swr_of)(const SweepPoint&) const) {
+        for (std::size_t i = 0; i < n; ++i) swrs[i] = (at.*swr_of)(curves.point(i));
+        return summarise({frequencies.get(), n}, {swrs.get(), n}, design_hz, result.limit);
+    };
+    result.antenna = summary(&CurveCalculator::swr_antenna);
+    result.matched = summary(&CurveCalculator::swr_hairpin);
+    result.trimmed = summary(&CurveCalculator::swr_trimmed);
 }
 
 }  // namespace hairpin::sweep

@@ -1,6 +1,7 @@
 #include "sweep/numbers/portable_math.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "numeric/extended_math.h"
@@ -26,7 +27,9 @@ double portable_tan(double x) {
         c = 1.0 - y2 / ((2.0 * n - 1.0) * (2.0 * n)) * c;
     }
     const double sine = y * s;
-    const bool odd = std::fmod(k, 2.0) != 0.0;
+    // k is odd (fmod(k, 2) != 0) only below 2^53, where it is an exact
+    // integer; the parity of its integer is much cheaper than fmod.
+    const bool odd = std::abs(k) < 0x1p53 && (static_cast<std::int64_t>(k) & 1) != 0;
     return odd ? -c / sine : sine / c;
 }
 
