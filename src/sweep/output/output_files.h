@@ -19,7 +19,7 @@
 // No output is held in memory: each one's writer streams its bytes into its
 // file (through a buffer of 64 KiB) when commit() runs it, the temporary
 // files' writers first, then those of the outputs written in place, so that
-// a million points cost no more than the points themselves.
+// an output of a million points costs its buffer, not its size.
 //
 // Example:
 //   PendingOutputs outputs;
