@@ -2,8 +2,13 @@
 # hairpin-sweep against scikit-rf on one large sweep, side by side in one
 # hyperfine run: read a 1,000,000-point Touchstone file, build the hairpin
 # (the shorted stub) across the antenna and the trimmed estimate, and write
-# the six-column CSV. Then the two CSVs are compared (1e-9 relative) and the
-# program's peak resident size is measured against the size of its data.
+# the six-column CSV of the whole sweep. Then the two CSVs are compared
+# (1e-9 relative) and the program's peak resident size is measured against
+# the size of its data.
+#
+# The job is the whole sweep, so hairpin-sweep runs with --band all (its
+# default window is F +- 5 %); its report's table of points is no part of
+# scikit-rf's job, so it runs with --quiet (the report's summary stays).
 #
 #   bash bench/sweep/run.sh PROGRAM [WORK] [POINTS] [RUNS]
 #
@@ -21,6 +26,7 @@ python=/usr/bin/python3
 mkdir -p "$work"
 sweep="$work/sweep-$points.s1p"
 design_options=(--frequency 14.2 --wire 2mm --spacing 50mm)
+job_options=(--band all --quiet)
 
 if [ ! -s "$sweep" ]; then
   echo "--- writing $sweep"
@@ -29,21 +35,25 @@ fi
 ls -l "$sweep"
 
 # The design (the dialogue's singles, as exact doubles) for scikit-rf's job.
-"$program" "${design_options[@]}" --json "$work/design.json" "$sweep" >/dev/null
+# It does not depend on the window: a narrow one around F (holding the
+# antenna's resonance, which spares a warning) keeps the JSON's points few.
+"$program" "${design_options[@]}" --band 14.19-14.29 --quiet --json "$work/design.json" "$sweep" >/dev/null
 read -r design_hz line_ohm xhp z0hp xa_req < <("$python" - "$work/design.json" <<'PY'
 import json, sys
 import numpy
 d = json.load(open(sys.argv[1]), parse_float=str)
 exact = lambda text: repr(float(numpy.float32(float(text))))
-print(float(d["inputs"]["frequency_mhz"]) * 1e6, d["inputs"]["line_ohm"],
-      exact(d["design"]["XHP"]), exact(d["design"]["Z0HP"]), exact(d["design"]["XaReq"]))
+print(repr(float(d["inputs"]["frequency_hz"])), d["inputs"]["line_ohm"],
+      exact(d["design"]["hairpin_reactance_ohm"]), exact(d["loop"]["line_z0_ohm"]),
+      exact(d["design"]["xa_required_ohm"]))
 PY
 )
 echo "design: F $design_hz Hz, line $line_ohm ohm, XHP $xhp, Z0HP $z0hp, XaReq $xa_req"
 
 echo "--- hyperfine, $runs runs each"
+rm -f "$work/program.csv" "$work/skrf.csv"
 hyperfine --style basic --runs "$runs" --export-markdown "$work/hyperfine.md" --export-json "$work/hyperfine.json" \
-  -n hairpin-sweep "$program ${design_options[*]} --csv $work/program.csv $sweep" \
+  -n hairpin-sweep "$program ${design_options[*]} ${job_options[*]} --csv $work/program.csv $sweep" \
   -n scikit-rf "$python $here/skrf_job.py $sweep $work/skrf.csv $design_hz $line_ohm $xhp $z0hp $xa_req"
 cat "$work/hyperfine.md"
 "$python" - "$work/hyperfine.json" <<'PY'
@@ -55,7 +65,8 @@ print("scikit-rf / hairpin-sweep, mean wall time: %.1f; user+system time: %.1f"
 PY
 
 echo "--- the same CSV"
-"$python" - "$work/program.csv" "$work/skrf.csv" <<'PY'
+status=0
+"$python" - "$work/program.csv" "$work/skrf.csv" <<'PY' || status=1
 import sys
 import numpy
 a = numpy.loadtxt(sys.argv[1], delimiter=",", skiprows=1)
@@ -67,12 +78,14 @@ scale[:, 1:3] = numpy.hypot(a[:, 1], a[:, 2])[:, None]  # R and X against |Za|
 with numpy.errstate(invalid="ignore"):
     diff = numpy.where(both_inf, 0.0, numpy.abs(a - b) / scale)
 print("%d rows; largest relative difference %.2e (%s)" % (a.shape[0], diff.max(), "agree" if diff.max() <= 1e-9 else "DIFFER"))
+sys.exit(0 if diff.max() <= 1e-9 else 1)
 PY
 
 echo "--- peak resident size of hairpin-sweep"
-/usr/bin/time -v "$program" "${design_options[@]}" --csv "$work/program.csv" "$sweep" 2>"$work/time.txt" >/dev/null
+/usr/bin/time -v "$program" "${design_options[@]}" "${job_options[@]}" --csv "$work/program.csv" "$sweep" 2>"$work/time.txt" >/dev/null
 peak_kb=$(awk -F: '/Maximum resident set size/ {gsub(/ /, "", $2); print $2}' "$work/time.txt")
 "$python" -c "
 import sys
 peak = $peak_kb * 1024; data = $points * 24; size = $(stat -c %s "$sweep")
 print('peak %.1f MiB; the points (3 doubles each) %.1f MiB: %.1f times; the file %.1f MiB' % (peak / 2**20, data / 2**20, peak / data, size / 2**20))"
+exit "$status"  # 1: the CSVs differ

@@ -40,6 +40,8 @@ TEST(SweepPortableMath, AgainstTheCLibrary) {
         {"beyond pi/2 (odd quadrant)", 2.0},
         {"3 pi/4", 2.356194490192345},
         {"negative", -0.6},
+        {"negative, odd quadrant", -2.0},
+        {"negative, several turns", -10.5},
         {"several turns", 10.5},
         {"far out", 12345.678},
     };

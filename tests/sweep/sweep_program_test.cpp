@@ -13,11 +13,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <complex>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -247,6 +249,31 @@ TEST(SweepProgram, NothingWrittenOnError) {
         EXPECT_EQ(read_file(dir.path / "out.csv"), "earlier run\n") << "an existing output is untouched";
         EXPECT_EQ(dir.names(), std::vector<std::string>{"out.csv"}) << "no other file, no temporary file";
     }
+}
+
+TEST(SweepProgram, DeviceGetsNothingWhenAFileFails) {
+    // The CSV's temporary file cannot grow past two blocks (ulimit -f: its
+    // write fails with EFBIG), so the FIFO named before it, already open,
+    // must get no byte:
+    // what is written in place is written only once the files are whole.
+    TempDir dir;
+    ASSERT_EQ(::mkfifo((dir.path / "pipe.json").c_str(), 0644), 0);
+    auto reader = std::async(std::launch::async, [fifo = dir.path / "pipe.json"] { return read_file(fifo); });
+    std::string command = "trap '' XFSZ; ulimit -f 2; exec " + quote(program);
+    for (const std::string& a : {fixtures + "/s_ri_mhz_r50.s1p", std::string("--frequency"), std::string("14.2"),
+                                 std::string("--json"), std::string("pipe.json"), std::string("--csv"),
+                                 std::string("out.csv")}) {
+        command += ' ' + quote(a);
+    }
+    const Outcome run = run_shell("(" + command + ")", dir.path);
+    // A reader still waiting (the program never opened the FIFO) sees its end now.
+    const int writer = ::open((dir.path / "pipe.json").c_str(), O_WRONLY | O_NONBLOCK);
+    if (writer >= 0) ::close(writer);
+    const std::string read = reader.get();
+    EXPECT_TRUE(read.empty()) << read.size() << " bytes reached the FIFO before the files were whole";
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "hairpin-sweep: out.csv: cannot be written: " + std::string(std::strerror(EFBIG)) + "\n");
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"pipe.json"}) << "no CSV, no temporary file";
 }
 
 TEST(SweepProgram, OutputsReplaceEarlierOnesWhole) {

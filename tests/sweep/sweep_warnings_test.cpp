@@ -83,6 +83,29 @@ TEST(SweepWarnings, EachTriggerAndNothingElse) {
     }
 }
 
+TEST(SweepWarnings, UncalibratedPointsAreCountedAsTheFileGivesThem) {
+    // R 0.05 ohm at the analyzer (|S| just below 1) is fine there; moved
+    // through 3 dB of line to the feed point its |S| passes 1. The warning
+    // speaks of what the instrument wrote: none here.
+    const Curve curve{13.8, 14.6, 80, [](double f) { return f < 13.895 ? 0.05 : 22.0; }, dipole_x};
+    TempDir dir;
+    std::ofstream(dir.path / "sweep.csv") << csv(curve);
+    const Outcome moved = sweep({"-", "--frequency", "14.2", "--through", "1m", "--through-loss", "3", "--csv", "-"},
+                                dir.path, (dir.path / "sweep.csv").string());
+    ASSERT_EQ(moved.status, 0) << moved.err;
+    EXPECT_EQ(moved.err.find("|S| >= 1"), std::string::npos) << moved.err;
+    // ... while the moved points do have R <= 0 (else the row shows nothing).
+    std::istringstream rows(moved.out);
+    std::string row;
+    std::getline(rows, row);
+    int negative = 0;
+    while (std::getline(rows, row)) {
+        const auto first = row.find(',');
+        if (std::stod(row.substr(first + 1)) <= 0.0) ++negative;
+    }
+    EXPECT_GT(negative, 0);
+}
+
 TEST(SweepWarnings, TheExampleSweepIsClean) {
     TempDir dir;
     const Outcome run =

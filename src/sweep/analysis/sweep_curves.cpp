@@ -27,6 +27,17 @@ CurvePoint CurveCalculator::operator()(const SweepPoint& p) const {
     return c;
 }
 
+// Each the same sums as in operator() above.
+double CurveCalculator::swr_antenna(const SweepPoint& p) const { return swr({p.r_ohm, p.x_ohm}, line_ohm_); }
+
+double CurveCalculator::swr_hairpin(const SweepPoint& p) const {
+    return swr(with_hairpin({p.r_ohm, p.x_ohm}, reactance_(p.frequency_hz)), line_ohm_);
+}
+
+double CurveCalculator::swr_trimmed(const SweepPoint& p) const {
+    return swr(with_hairpin({p.r_ohm, p.x_ohm + trim_ohm_}, reactance_(p.frequency_hz)), line_ohm_);
+}
+
 std::vector<CurvePoint> compute_curves(const std::vector<SweepPoint>& points, const HairpinAcross& hairpin,
                                        double line_ohm, double trim_ohm) {
     const CurveCalculator at(hairpin, line_ohm, trim_ohm);
@@ -40,20 +51,20 @@ namespace {
 
 // Where SWR crosses `limit` between point `outside` (above it) and point
 // `inside` (at or below it).
-double crossing(const std::vector<double>& f, const std::vector<double>& s, std::size_t outside, std::size_t inside,
+double crossing(std::span<const double> f, std::span<const double> s, std::size_t outside, std::size_t inside,
                 double limit) {
     if (std::isinf(s[outside])) return f[inside];
     const double t = (limit - s[inside]) / (s[outside] - s[inside]);
     return f[inside] + t * (f[outside] - f[inside]);
 }
 
-std::size_t first_at_or_above(const std::vector<double>& f, double x) {
+std::size_t first_at_or_above(std::span<const double> f, double x) {
     return static_cast<std::size_t>(std::lower_bound(f.begin(), f.end(), x) - f.begin());
 }
 
 }  // namespace
 
-double swr_at(const std::vector<double>& f, const std::vector<double>& s, double x) {
+double swr_at(std::span<const double> f, std::span<const double> s, double x) {
     std::size_t k = first_at_or_above(f, x);
     if (k == f.size()) return s.back();
     if (f[k] == x || k == 0) return s[k];
@@ -62,7 +73,7 @@ double swr_at(const std::vector<double>& f, const std::vector<double>& s, double
     return s[k - 1] + t * (s[k] - s[k - 1]);
 }
 
-Band band_around(const std::vector<double>& f, const std::vector<double>& s, double x, double limit) {
+Band band_around(std::span<const double> f, std::span<const double> s, double x, double limit) {
     Band band;
     if (f.empty() || !(swr_at(f, s, x) <= limit)) return band;
     band.found = true;
@@ -97,7 +108,7 @@ Band band_around(const std::vector<double>& f, const std::vector<double>& s, dou
     return band;
 }
 
-CurveSummary summarise(const std::vector<double>& f, const std::vector<double>& s, double design_hz, double limit) {
+CurveSummary summarise(std::span<const double> f, std::span<const double> s, double design_hz, double limit) {
     CurveSummary summary;
     if (f.empty()) return summary;
     const auto lowest = std::min_element(s.begin(), s.end());

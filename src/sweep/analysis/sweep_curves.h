@@ -15,6 +15,7 @@
 #pragma once
 
 #include <complex>
+#include <span>
 #include <vector>
 
 #include "sweep/input/sweep_file.h"
@@ -34,11 +35,16 @@ struct CurvePoint {
     bool measured = true;
 };
 
-// The three curves at one point: the hairpin's model set up once.
+// The three curves at one point: the hairpin's model set up once. Each SWR
+// alone is also given, the very bits operator() gives, for what needs one
+// curve only.
 class CurveCalculator {
 public:
     CurveCalculator(const HairpinAcross& hairpin, double line_ohm, double trim_ohm);
     CurvePoint operator()(const SweepPoint& point) const;
+    double swr_antenna(const SweepPoint& point) const;
+    double swr_hairpin(const SweepPoint& point) const;
+    double swr_trimmed(const SweepPoint& point) const;
 
 private:
     HairpinReactance reactance_;
@@ -59,11 +65,11 @@ struct Band {
 
 // The band around `around_hz` (inside the sweep); `swrs` pairs with
 // `frequencies`. Not found when SWR at `around_hz` is above the limit.
-Band band_around(const std::vector<double>& frequencies, const std::vector<double>& swrs, double around_hz,
+Band band_around(std::span<const double> frequencies, std::span<const double> swrs, double around_hz,
                  double limit);
 
 // SWR at f by linear interpolation between the neighbouring points.
-double swr_at(const std::vector<double>& frequencies, const std::vector<double>& swrs, double frequency_hz);
+double swr_at(std::span<const double> frequencies, std::span<const double> swrs, double frequency_hz);
 
 struct CurveSummary {
     double lowest_swr = 0.0;
@@ -74,7 +80,7 @@ struct CurveSummary {
 
 // Each band around F when SWR at F is within its bound, else around the
 // lowest SWR.
-CurveSummary summarise(const std::vector<double>& frequencies, const std::vector<double>& swrs, double design_hz,
+CurveSummary summarise(std::span<const double> frequencies, std::span<const double> swrs, double design_hz,
                        double limit);
 
 }  // namespace hairpin::sweep

@@ -1,6 +1,7 @@
 #include "sweep/analysis/sweep_result.h"
 
-#include <algorithm>
+#include <memory>
+#include <utility>
 
 namespace hairpin::sweep {
 
@@ -13,44 +14,27 @@ std::string_view format_name(SweepFormat format) {
     return "";
 }
 
-void compute_result(const std::vector<SweepPoint>& points, SweepResult& result) {
+void compute_result(std::vector<SweepPoint> points, SweepResult& result) {
     const CurveCalculator at(result.hairpin, result.inputs.line_ohm, result.design.trim_ohm);
-    const double low = result.window.low_hz, high = result.window.high_hz, f = result.hairpin.design_hz;
-    const auto first = std::lower_bound(points.begin(), points.end(), low,
-                                        [](const SweepPoint& p, double x) { return p.frequency_hz < x; });
-    const auto last = std::upper_bound(first, points.end(), high,
-                                       [](double x, const SweepPoint& p) { return x < p.frequency_hz; });
-    result.curves.clear();
-    result.curves.reserve(static_cast<std::size_t>(last - first) + 3);
-    // A point where the sweep has none, Za interpolated.
-    const auto evaluate = [&](double frequency_hz) {
-        const std::optional<Impedance> z = interpolate_impedance(points, frequency_hz);
-        CurvePoint c = at(SweepPoint{frequency_hz, z->r_ohm, z->x_ohm});
-        c.measured = false;
-        result.curves.push_back(c);
-    };
-    if (first == last || first->frequency_hz != low) evaluate(low);
-    bool f_done = f == low;
-    for (auto p = first; p != last; ++p) {
-        if (!f_done && f <= p->frequency_hz) {
-            if (f < p->frequency_hz) evaluate(f);
-            f_done = true;
-        }
-        result.curves.push_back(at(*p));
-    }
-    if (!f_done && f < high) evaluate(f);
-    if (result.curves.back().frequency_hz != high) evaluate(high);
-    std::vector<double> frequencies(result.curves.size());
-    std::vector<double> swrs(result.curves.size());
-    for (std::size_t i = 0; i < result.curves.size(); ++i) frequencies[i] = result.curves[i].frequency_hz;
+    result.curves = WindowCurves(std::move(points), result.window.low_hz, result.window.high_hz,
+                                 result.hairpin.design_hz, at);
+    // The summaries on two arrays of their own, held only while they are
+    // worked out (a new double[] is not filled with zeros first): the curve
+    // points' frequencies, and one curve's SWRs at a time, each worked out
+    // alone (the antenna's needs no hairpin).
+    const WindowCurves& curves = result.curves;
+    const std::size_t n = curves.size();
+    const std::unique_ptr<double[]> frequencies(new double[n]);
+    const std::unique_ptr<double[]> swrs(new double[n]);
+    for (std::size_t i = 0; i < n; ++i) frequencies[i] = curves.point(i).frequency_hz;
     const double design_hz = result.hairpin.design_hz;
-    const auto summary = [&](double CurvePoint::*member) {
-        for (std::size_t i = 0; i < result.curves.size(); ++i) swrs[i] = result.curves[i].*member;
-        return summarise(frequencies, swrs, design_hz, result.limit);
+    const auto summary = [&](double (CurveCalculator::*swr_of)(const SweepPoint&) const) {
+        for (std::size_t i = 0; i < n; ++i) swrs[i] = (at.*swr_of)(curves.point(i));
+        return summarise({frequencies.get(), n}, {swrs.get(), n}, design_hz, result.limit);
     };
-    result.antenna = summary(&CurvePoint::swr_antenna);
-    result.matched = summary(&CurvePoint::swr_hairpin);
-    result.trimmed = summary(&CurvePoint::swr_trimmed);
+    result.antenna = summary(&CurveCalculator::swr_antenna);
+    result.matched = summary(&CurveCalculator::swr_hairpin);
+    result.trimmed = summary(&CurveCalculator::swr_trimmed);
 }
 
 }  // namespace hairpin::sweep

@@ -5,10 +5,11 @@
 //
 // Example: a 61-point sweep of 13.5 to 15 MHz (every 25 kHz) designed at
 // 14.2 MHz on a 50 ohm line: the window is 13.5 to 14.91 MHz (F +- 5 %,
-// clipped to the sweep), the curves hold its 57 points and one evaluated at
+// clipped to the sweep), the curves take its 57 points and one evaluated at
 // its upper end, 14.91 MHz (13.5 and 14.2 MHz are points of the sweep); the
 // design at F and three summaries (the antenna alone, with the hairpin, and
-// trimmed) over those 58.
+// trimmed) over those 58. The result holds the sweep's points and works out
+// each curve point when it is taken (window_curves.h).
 #pragma once
 
 #include <cstddef>
@@ -19,6 +20,7 @@
 #include "sweep/analysis/band_window.h"
 #include "sweep/analysis/sweep_curves.h"
 #include "sweep/analysis/sweep_design.h"
+#include "sweep/analysis/window_curves.h"
 #include "sweep/input/sweep_file.h"
 #include "sweep/model/feed_line.h"
 
@@ -35,17 +37,18 @@ struct SweepResult {
     double limit = 2.0;
     SweepDesign design;
     HairpinAcross hairpin;
-    std::vector<CurvePoint> curves;
+    WindowCurves curves;              // over the window; holds the whole sweep
     CurveSummary antenna, matched, trimmed;
     std::vector<std::string> warnings;  // each one sentence, without "warning: "
 };
 
 std::string_view format_name(SweepFormat format);
 
-// Works out the curves and their summaries from `points`, with the design,
-// the hairpin across frequency and the window already in `result`: the
-// points inside the window, and the window's ends and F evaluated as well
-// where the sweep has no point, Za interpolated linearly there.
-void compute_result(const std::vector<SweepPoint>& points, SweepResult& result);
+// Sets up the curves over `points` (the whole sweep, kept in `result`) and
+// works out their summaries, with the design, the hairpin across frequency
+// and the window already in `result`: the points inside the window, and the
+// window's ends and F evaluated as well where the sweep has no point, Za
+// interpolated linearly there.
+void compute_result(std::vector<SweepPoint> points, SweepResult& result);
 
 }  // namespace hairpin::sweep

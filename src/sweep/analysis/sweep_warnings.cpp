@@ -26,11 +26,12 @@ namespace {
 
 // Zero crossings of the reactance along the curves: changes of sign between
 // points, a zero itself taking no side.
-std::size_t reactance_crossings(const std::vector<CurvePoint>& curves) {
+std::size_t reactance_crossings(const WindowCurves& curves) {
     std::size_t crossings = 0;
     int side = 0;
-    for (const CurvePoint& c : curves) {
-        const int sign = c.x_ohm > 0.0 ? 1 : c.x_ohm < 0.0 ? -1 : 0;
+    for (std::size_t i = 0; i < curves.size(); ++i) {
+        const double x = curves.point(i).x_ohm;
+        const int sign = x > 0.0 ? 1 : x < 0.0 ? -1 : 0;
         if (sign == 0) continue;
         if (side != 0 && sign != side) ++crossings;
         side = sign;
@@ -40,7 +41,8 @@ std::size_t reactance_crossings(const std::vector<CurvePoint>& curves) {
 
 }  // namespace
 
-std::vector<std::string> design_warnings(const std::vector<SweepPoint>& points, const SweepResult& r) {
+std::vector<std::string> design_warnings(const SweepResult& r) {
+    const std::vector<SweepPoint>& points = r.curves.sweep();
     std::vector<std::string> warnings;
     const double f = r.hairpin.design_hz;
     const std::string at_f = mhz_text(f) + " MHz";

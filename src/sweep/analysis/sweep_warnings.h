@@ -40,7 +40,8 @@ inline constexpr double highest_practical_ra_share = 0.9;
 
 std::optional<std::string> uncalibrated_points_warning(const std::vector<SweepPoint>& points);
 
-// The rest, on the points the design used and the result worked out.
-std::vector<std::string> design_warnings(const std::vector<SweepPoint>& points, const SweepResult& result);
+// The rest, on the result worked out and the sweep it holds (the points the
+// design used).
+std::vector<std::string> design_warnings(const SweepResult& result);
 
 }  // namespace hairpin::sweep

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "sweep/output/file_kind.h"
 #include "sweep/numbers/number_text.h"
@@ -63,6 +64,10 @@ int run_sweep(int argc, const char* const* argv, std::istream& in, std::ostream&
     std::vector<SweepPoint>& points = read.sweep.points;
     if (points.empty()) return data_error(err, name, "the sweep holds no points");
 
+    // Before anything moves the points: what the instrument wrote.
+    std::vector<std::string> warnings;
+    if (std::optional<std::string> warning = uncalibrated_points_warning(points)) warnings.push_back(*warning);
+
     // Measured through a feed line: every point moved to the feed point
     // first, so that the design, the curves and every output see it.
     if (o.through) {
@@ -89,8 +94,7 @@ int run_sweep(int argc, const char* const* argv, std::istream& in, std::ostream&
     r.sweep_points = points.size();
     r.sweep_low_hz = points.front().frequency_hz;
     r.sweep_high_hz = points.back().frequency_hz;
-    // Before anything moves the points: what the instrument wrote.
-    if (std::optional<std::string> warning = uncalibrated_points_warning(points)) r.warnings.push_back(*warning);
+    r.warnings = std::move(warnings);
     r.limit = o.limit;
     r.through = o.through;
     r.inputs.frequency_mhz = o.frequency_mhz;
@@ -137,12 +141,14 @@ int run_sweep(int argc, const char* const* argv, std::istream& in, std::ostream&
     const WindowChoiceResult window = choose_window(o.band, r.sweep_low_hz, r.sweep_high_hz, design_hz);
     if (!window.window) return data_error(err, name, window.error);
     r.window = *window.window;
-    compute_result(points, r);
-    for (std::string& warning : design_warnings(points, r)) r.warnings.push_back(std::move(warning));
+    // The result takes the points: the curves are worked out from them as
+    // each output takes them, nothing per point held beside them.
+    compute_result(std::move(points), r);
+    for (std::string& warning : design_warnings(r)) r.warnings.push_back(std::move(warning));
     for (const std::string& warning : r.warnings) err << program << "warning: " << warning << '\n';
-    points = {};  // the curves hold all that is needed from here on
 
-    // The outputs, whole or not at all.
+    // The outputs, whole or not at all, each streamed to its file by
+    // commit().
     PendingOutputs outputs;
     const OutputKind* to_stdout = nullptr;
     bool opened = true;
@@ -154,12 +160,10 @@ int run_sweep(int argc, const char* const* argv, std::istream& in, std::ostream&
             to_stdout = &kind;
             continue;
         }
-        std::ostream* stream = outputs.open(path);
-        if (!stream) {
+        if (!outputs.add(path, [&r, &kind, version](std::ostream& out) { kind.write(out, r, version); })) {
             opened = false;
             break;
         }
-        kind.write(*stream, r, version);
     }
     if (!opened || !outputs.commit()) {
         err << program << outputs.error() << '\n';

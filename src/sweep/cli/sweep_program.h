@@ -6,8 +6,9 @@
 //      "hairpin-sweep: FILE:LINE: what" (or "hairpin-sweep: FILE: what")
 //   2  bad usage; one line on `err`, "hairpin-sweep: what"
 //
-// Outputs are written only when everything was worked out, each through a
-// temporary file renamed into place; on an error none is written.
+// Outputs are written only when everything was worked out, each streamed
+// through a temporary file renamed into place (a device or FIFO written in
+// place after them); on an error none is written.
 //
 // Example: {"hairpin-sweep", "sweep.s1p", "--frequency", "14.2",
 //           "--wire", "2mm", "--spacing", "25mm", "--svg", "sweep.svg"}

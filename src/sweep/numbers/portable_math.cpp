@@ -41,7 +41,9 @@ QuarterTurns reduce_quarter_turns(double x) {
 double portable_tan(double x) {
     if (!std::isfinite(x)) return std::numeric_limits<double>::quiet_NaN();
     const QuarterTurns q = reduce_quarter_turns(x);
-    const bool odd = std::fmod(q.k, 2.0) != 0.0;
+    // k is odd (fmod(k, 2) != 0) only below 2^53, where it is an exact
+    // integer; the parity of its integer is much cheaper than fmod.
+    const bool odd = std::abs(q.k) < 0x1p53 && (static_cast<std::int64_t>(q.k) & 1) != 0;
     return odd ? -q.cosine / q.sine : q.sine / q.cosine;
 }
 

@@ -1,11 +1,10 @@
 #include "sweep/output/csv_writer.h"
 
-
 #include "sweep/numbers/number_text.h"
 
 namespace hairpin::sweep {
 
-void write_csv(std::ostream& out, const std::vector<CurvePoint>& curves) {
+void write_csv(std::ostream& out, const WindowCurves& curves) {
     out << "frequency_hz,r_ohm,x_ohm,swr_antenna,swr_hairpin,swr_trimmed\n";
     char row[6 * 33];
     for (const CurvePoint& p : curves) {

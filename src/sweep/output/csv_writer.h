@@ -1,19 +1,18 @@
 // The points as CSV: the header
 //   frequency_hz,r_ohm,x_ohm,swr_antenna,swr_hairpin,swr_trimmed
-// then one row per point, every number the shortest decimal that reads back
-// to the same double, an infinite SWR as "inf". Lines end in LF.
+// then one row per measured point, every number the shortest decimal that
+// reads back to the same double, an infinite SWR as "inf". Lines end in LF.
 //
 // Example row: {14.2e6 Hz, 25 - 30j, SWR 2.5, 1.2, inf}
 //   -> "14200000,25,-30,2.5,1.2,inf"
 #pragma once
 
 #include <ostream>
-#include <vector>
 
-#include "sweep/analysis/sweep_curves.h"
+#include "sweep/analysis/window_curves.h"
 
 namespace hairpin::sweep {
 
-void write_csv(std::ostream& out, const std::vector<CurvePoint>& curves);
+void write_csv(std::ostream& out, const WindowCurves& curves);
 
 }  // namespace hairpin::sweep

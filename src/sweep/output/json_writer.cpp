@@ -1,7 +1,9 @@
 #include "sweep/output/json_writer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -125,18 +127,26 @@ void write_json(std::ostream& out, const SweepResult& r, std::string_view versio
     while (!head.empty() && (head.back() == '\n' || head.back() == ' ')) head.pop_back();
     out << head << ",\n  \"points\": [";
     // A JSON number is the shortest decimal of the double; an infinite SWR
-    // is null.
-    const auto number = [](double value) { return std::isfinite(value) ? shortest(value) : std::string("null"); };
-    std::string line;
-    bool first = true;
+    // is null. Each line is put together in place, nothing allocated.
+    static constexpr std::string_view names[6] = {"{\"frequency_hz\":", ",\"r_ohm\":",       ",\"x_ohm\":",
+                                                  ",\"swr_antenna\":",  ",\"swr_hairpin\":", ",\"swr_trimmed\":"};
+    char line[8 + 6 * (16 + 32) + 1];
+    std::string_view lead = "\n    ";
     for (const CurvePoint& p : r.curves) {
         if (!p.measured) continue;
-        line = first ? "\n    " : ",\n    ";
-        line += "{\"frequency_hz\":" + number(p.frequency_hz) + ",\"r_ohm\":" + number(p.r_ohm) +
-                ",\"x_ohm\":" + number(p.x_ohm) + ",\"swr_antenna\":" + number(p.swr_antenna) +
-                ",\"swr_hairpin\":" + number(p.swr_hairpin) + ",\"swr_trimmed\":" + number(p.swr_trimmed) + "}";
-        out << line;
-        first = false;
+        char* end = std::copy(lead.begin(), lead.end(), line);
+        const double values[6] = {p.frequency_hz, p.r_ohm, p.x_ohm, p.swr_antenna, p.swr_hairpin, p.swr_trimmed};
+        for (std::size_t k = 0; k < 6; ++k) {
+            end = std::copy(names[k].begin(), names[k].end(), end);
+            if (std::isfinite(values[k])) {
+                end = write_shortest(end, values[k]);
+            } else {
+                end = std::copy_n("null", 4, end);
+            }
+        }
+        *end++ = '}';
+        out.write(line, end - line);
+        lead = ",\n    ";
     }
     out << "\n  ]\n}\n";
 }

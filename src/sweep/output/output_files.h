@@ -9,28 +9,33 @@
 //   - a symbolic link, or a chain of them: its final target is written so,
 //     beside that target; the links stay. A dangling link creates its target.
 //   - a device, FIFO or socket (/dev/null, /dev/stdout, a pipe such as
-//     /dev/fd/63, NUL on Windows): opened where it is by open(), and
+//     /dev/fd/63, NUL on Windows): opened where it is by add(), and
 //     written there by commit() after the temporary files were written whole
 //     and before they are renamed.
 //   - a directory: an error.
 // Whatever was not committed is removed when the set goes away, so an error
 // leaves no temporary file.
 //
+// No output is held in memory: each one's writer streams its bytes into its
+// file (through a buffer of 64 KiB) when commit() runs it, the temporary
+// files' writers first, then those of the outputs written in place, so that
+// an output of a million points costs its buffer, not its size.
+//
 // Example:
 //   PendingOutputs outputs;
-//   std::ostream* csv = outputs.open("out.csv");    // nullptr: see error()
-//   write_csv(*csv, curves);
+//   if (!outputs.add("out.csv", [&](std::ostream& out) { write_csv(out, curves); }))
+//       report(outputs.error());                    // cannot be opened
 //   if (!outputs.commit()) report(outputs.error()); // "out.csv: cannot be written: ..."
 //
 // Errors, each "PATH: cannot be written: " and the system's message:
-//   open("no/such/dir/x.csv")  -> nullptr, "no/such/dir/x.csv: cannot be written: No such file or directory"
-//   open("runs")               -> nullptr, "runs: cannot be written: Is a directory"
-//   open("/dev/full"), commit() -> false, "/dev/full: cannot be written: No space left on device"
+//   add("no/such/dir/x.csv", w) -> false, "no/such/dir/x.csv: cannot be written: No such file or directory"
+//   add("runs", w)              -> false, "runs: cannot be written: Is a directory"
+//   add("/dev/full", w), commit() -> false, "/dev/full: cannot be written: No space left on device"
 #pragma once
 
-#include <cstddef>
+#include <functional>
 #include <memory>
-#include <sstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -45,14 +50,19 @@ public:
     PendingOutputs& operator=(const PendingOutputs&) = delete;
     ~PendingOutputs();
 
-    // A stream for the output `path`, whose file (the temporary file, or the
-    // device itself) is open already; nullptr when it cannot be, with
-    // error() saying why. A FIFO waits here for its reader.
-    std::ostream* open(const std::string& path);
-    // Writes every temporary file whole and closes it, then every output
-    // written in place, then renames each temporary file into place. False
-    // on the first failure, with error() set; the temporary files are then
-    // removed.
+    // Writes an output's bytes to the stream it is given; run once, by commit().
+    using Writer = std::function<void(std::ostream& out)>;
+
+    // The output `path`, whose file (the temporary file, or the device
+    // itself) is opened now, and the writer of its bytes; false when it
+    // cannot be opened, with error() saying why. A FIFO waits here for its
+    // reader.
+    bool add(const std::string& path, Writer writer);
+    // Runs the writer of every temporary file, each straight into its file,
+    // which is then closed; then the writer of every output written in
+    // place, straight to it; then renames each temporary file into place.
+    // False on the first failure, with error() set; the temporary files are
+    // then removed.
     bool commit();
     const std::string& error() const { return error_; }
 
@@ -63,10 +73,10 @@ private:
         std::string temporary;  // empty: written in place
         bool replaces = false;  // the target is an existing regular file
         SystemFile file;
-        std::ostringstream text;
+        Writer writer;
     };
     // Sets error() for the output being opened, which is then dropped.
-    std::nullptr_t fail(const std::string& why);
+    bool fail(const std::string& why);
     bool write_out(Pending& pending);
     void discard();
     std::vector<std::unique_ptr<Pending>> pending_;

@@ -14,16 +14,16 @@ void write_s1p(std::ostream& out, const SweepResult& r, std::string_view version
         << shortest(r.inputs.frequency_mhz) << " MHz, from " << r.input_name << "\n";
     if (r.through) out << "! " << through_sentence(*r.through) << '\n';
     out << "# Hz S RI R " << shortest(r.inputs.line_ohm) << '\n';
-    std::string line;
+    char line[3 * 33];
     for (const CurvePoint& p : r.curves) {
         if (!p.measured) continue;
-        line = shortest(p.frequency_hz);
-        line += ' ';
-        line += shortest(p.gamma_hairpin.real());
-        line += ' ';
-        line += shortest(p.gamma_hairpin.imag());
-        line += '\n';
-        out << line;
+        char* end = write_shortest(line, p.frequency_hz);
+        *end++ = ' ';
+        end = write_shortest(end, p.gamma_hairpin.real());
+        *end++ = ' ';
+        end = write_shortest(end, p.gamma_hairpin.imag());
+        *end++ = '\n';
+        out.write(line, end - line);
     }
 }
 

@@ -210,8 +210,9 @@ DrawnCurve cut_curve(const Plot& plot, const SweepResult& r, const std::vector<s
     bool first = true, before_shown = false;
     double before_x = 0.0, before_swr = 0.0;
     for (const std::size_t i : drawn) {
-        const double x = plot.x(r.curves[i].frequency_hz / 1e6);
-        const double swr = r.curves[i].*member;
+        const CurvePoint point = r.curves[i];
+        const double x = plot.x(point.frequency_hz / 1e6);
+        const double swr = point.*member;
         const bool shown = plot.shows(swr);
         if (first) {
             if (shown) curve.pieces.push_back({{x, plot.y(swr)}});
@@ -311,8 +312,8 @@ LegendPlace place_legend(const Plot& plot, double width, double height, const Ob
 
 // The SWR chart; returns the height the picture needs for it.
 double swr_chart(std::string& svg, const SweepResult& r, const std::vector<std::size_t>& drawn) {
-    const double f_low = r.curves.front().frequency_hz / 1e6;
-    const double f_high = r.curves.back().frequency_hz / 1e6;
+    const double f_low = r.curves.point(0).frequency_hz / 1e6;
+    const double f_high = r.curves.point(r.curves.size() - 1).frequency_hz / 1e6;
     const Plot plot{70.0, 78.0, 520.0, 320.0, f_low, f_high > f_low ? f_high : f_low + 1e-3, swr_axis_top(r)};
     const double bottom = plot.bottom();
     const double right = plot.right();
@@ -497,7 +498,7 @@ void smith_chart(std::string& svg, const SweepResult& r, const std::vector<std::
     const auto trace = [&](bool matched, const char* colour, std::string_view width) {
         std::string points;
         for (const std::size_t i : drawn) {
-            const CurvePoint& p = r.curves[i];
+            const CurvePoint p = r.curves[i];
             const std::complex<double> g =
                 matched ? p.gamma_hairpin : reflection({p.r_ohm, p.x_ohm}, r.inputs.line_ohm);
             if (!std::isfinite(g.real()) || !std::isfinite(g.imag())) continue;
