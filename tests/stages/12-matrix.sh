@@ -98,8 +98,10 @@ for build in $builds; do
     continue
   fi
   # -Werror catches the compiler's warnings; this catches any other.
-  if grep -q 'warning' "$log"; then
-    grep 'warning' "$log" | head -n 20
+  # ("warning:" as compilers and linkers print it: a file may be named
+  # after warnings.)
+  if grep -q 'warning:' "$log"; then
+    grep 'warning:' "$log" | head -n 20
     echo "FAILED: $build: the build printed warnings"
     failures=$((failures + 1))
   fi

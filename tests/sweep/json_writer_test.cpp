@@ -3,7 +3,7 @@
 // unless the page says when it is there ("(with ..." or "(when ...").
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -28,18 +28,25 @@ Schema schema_from_manual_page() {
     EXPECT_NE(end, std::string::npos);
     std::istringstream lines(page.substr(begin, end - begin));
     Schema schema;
-    const std::regex key_line(R"(^\.BR? ([a-z0-9_.\[\]A-Z]+)(.*)$)");
     std::string line;
     while (std::getline(lines, line)) {
-        std::smatch m;
-        if (!std::regex_match(line, m, key_line)) continue;
-        const bool optional = m[2].str().find("(with") != std::string::npos ||
-                              m[2].str().find("(when") != std::string::npos;
-        std::vector<std::string> keys{m[1].str()};
-        if (keys[0].find("CURVE") != std::string::npos) {
+        // ".B key" or ".BR key " (with ...)"": the key is the second word.
+        std::string word;
+        if (line.rfind(".B ", 0) == 0) {
+            word = line.substr(3);
+        } else if (line.rfind(".BR ", 0) == 0) {
+            word = line.substr(4);
+        } else {
+            continue;
+        }
+        const std::string rest = word.substr(std::min(word.find(' '), word.size()));
+        word = word.substr(0, word.find(' '));
+        const bool optional = rest.find("(with") != std::string::npos || rest.find("(when") != std::string::npos;
+        std::vector<std::string> keys{word};
+        if (const auto at = word.find("CURVE"); at != std::string::npos) {
             keys.clear();
-            for (const char* curve : {"antenna", "hairpin", "trimmed"}) {
-                keys.push_back(std::regex_replace(m[1].str(), std::regex("CURVE"), curve));
+            for (const std::string curve : {"antenna", "hairpin", "trimmed"}) {
+                keys.push_back(std::string(word).replace(at, 5, curve));
             }
         }
         for (const auto& key : keys) (optional ? schema.sometimes : schema.always).insert(key);
@@ -98,9 +105,11 @@ TEST(JsonWriter, KeysAreTheManualPagesSchema) {
 
 TEST(JsonWriter, KeysAreLowerCaseWithUnits) {
     const Schema schema = schema_from_manual_page();
-    const std::regex style(R"(^[a-z0-9_.\[\]]+$)");
+    const auto lower_case = [](const std::string& key) {
+        return !key.empty() && key.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_.[]") == std::string::npos;
+    };
     for (const auto* keys : {&schema.always, &schema.sometimes}) {
-        for (const std::string& key : *keys) EXPECT_TRUE(std::regex_match(key, style)) << key;
+        for (const std::string& key : *keys) EXPECT_TRUE(lower_case(key)) << key;
     }
 }
 

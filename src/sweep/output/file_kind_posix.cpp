@@ -115,8 +115,10 @@ bool SystemFile::keep_attributes_of(const std::string& existing) {
     // Only root may give a file away: elsewhere the file becomes this
     // process's own, as any new file would.
     if (facts.st_uid != own.st_uid || facts.st_gid != own.st_gid) {
-        if (::fchown(handle_, facts.st_uid, facts.st_gid) != 0) {
-            static_cast<void>(::fchown(handle_, static_cast<uid_t>(-1), facts.st_gid));  // the group alone
+        if (::fchown(handle_, facts.st_uid, facts.st_gid) != 0 &&
+            ::fchown(handle_, static_cast<uid_t>(-1), facts.st_gid) != 0) {
+            // Neither owner nor group could be kept: the file is this
+            // process's own, as a new file would be.
         }
     }
     if (::fchmod(handle_, facts.st_mode & 07777) != 0) {
