@@ -118,13 +118,14 @@ void write_report(std::ostream& out, const SweepResult& r, bool quiet) {
                 << " from the feed point to the centre of the bar; bar "
                 << length_text(to_metres(h.spacing), h.wire.unit) << " between wire centres\n";
         }
-        out << "Loop: " << loop_length_text(r.design.loop_length_m, h.wire.unit)
-            << ", from the feed point to the centre of the shorting bar; the bar "
-            << length_text(to_metres(h.spacing), h.wire.unit) << " between wire centres\n";
-        out << "      as the ideal two-wire line of Z0 " << fixed(r.design.loop.Z0HP, 1)
-            << " ohms, velocity factor " << shortest(h.velocity_factor)
-            << (r.design.physical_leg_m ? " (no bar, no feed connection: longer than the cut)\n"
-                                        : " (no loop of this wire and spacing is that little reactance)\n");
+        // The dialogue's ideal line, for comparison: not the length to cut
+        // when the loop as built is there.
+        out << "Line model: " << loop_length_text(r.design.loop_length_m, h.wire.unit)
+            << " from the feed point to the short, as the ideal two-wire line of Z0 "
+            << fixed(r.design.loop.Z0HP, 1) << " ohms, velocity factor " << shortest(h.velocity_factor) << '\n';
+        out << (r.design.physical_leg_m
+                    ? "      (it leaves out the bar and the feed connection: longer than the cut)\n"
+                    : "      (no loop of this wire and spacing has that little reactance: no cut)\n");
     }
     out << "Hairpin across the sweep: " << model_name(r.hairpin.model) << " model\n";
     out << '\n';
