@@ -399,7 +399,7 @@ double swr_chart(std::string& svg, const SweepResult& r, const std::vector<std::
     curve("swr-hairpin", &CurvePoint::swr_hairpin, hairpin_colour, "stroke-width=\"2.8\"");
 
     // The legend: each curve's band within the limit, its width as the
-    // report's table gives it ("+": the band runs to an end of the sweep;
+    // report's table gives it ("+": the band runs to an end of the window;
     // "*": around the lowest SWR, as in the table).
     bool around_lowest = false, open = false;
     const auto label = [&](std::string_view name, const CurveSummary& s) {
@@ -427,7 +427,7 @@ double swr_chart(std::string& svg, const SweepResult& r, const std::vector<std::
         {trimmed_colour, "stroke-width=\"2.2\" stroke-dasharray=\"7 4\"", label("trimmed (estimate)", r.trimmed)},
     };
     std::vector<std::string> notes{"kHz: the band where SWR \xe2\x89\xa4 " + shortest(r.limit)};
-    if (open) notes.push_back("+ the band runs to an end of the sweep");
+    if (open) notes.push_back("+ the band runs to an end of the window");
     if (around_lowest) notes.push_back("* around the lowest SWR, not F");
     double width = 0.0;
     for (const LegendEntry& e : entries) width = std::max(width, 46 + text_width(e.label, 12));
