@@ -72,7 +72,7 @@ command -v npm >/dev/null 2>&1 || packages+=(npm)
 source "$(dirname "$0")/../tools/apt_install.sh"
 install_missing_packages setup
 
-# The page's JavaScript packages (xterm, puppeteer-core), exactly as
+# The page's JavaScript packages (xterm, esbuild; the tests' puppeteer-core and axe-core), exactly as
 # web/package-lock.json pins them; again only when the lock file changed.
 web="$(dirname "$0")/../web"
 if [ ! -f "$web/node_modules/.package-lock.json" ] || [ "$web/package-lock.json" -nt "$web/node_modules/.package-lock.json" ]; then
