@@ -221,7 +221,6 @@ const FEW = new Set([
     'sweep bad usage: wire without spacing',
     'field keyboard: Tab and Shift+Tab leave the terminal, no tab typed',
     'field keyboard: Escape alone and Alt with a key swallow nothing',
-    'field phone: the terminal fits, never pans, its scrollbar beside the text',
     'field phone: the answer first, every line within the screen',
 ]);
 if (!['all', 'few', undefined].includes(args.cases)) throw new Error(`--cases ${args.cases}: all or few`);

@@ -24,7 +24,6 @@ const dialogue = new Dialogue(document.getElementById('terminal'), state.dialogu
     // hairpin-sweep's module once the first question waits.
     onFirstWait: () => modules.sweep,
 });
-new SweepTab(state.sweep);
 
 const tabs = [...document.querySelectorAll('[role="tab"]')];
 function show(tab, focus) {
@@ -59,5 +58,9 @@ document.getElementById('key-ctrl-d').addEventListener('click', press('\x04'));
 document.getElementById('key-restart').addEventListener('click', () => { dialogue.start(); dialogue.focus(); });
 
 const first = location.hash === '#sweep' ? 'tab-sweep' : 'tab-dialogue';
+// The form is built first when it is shown first, else once the dialogue
+// has started.
+if (first === 'tab-sweep') new SweepTab(state.sweep);
 show(document.getElementById(first), first === 'tab-dialogue');
 dialogue.start();
+if (first === 'tab-dialogue') setTimeout(() => new SweepTab(state.sweep), 0);

@@ -15,7 +15,7 @@ import * as Options from './sweep_options.js';
 import { SweepForm } from './form.js';
 import { ResultView } from './results.js';
 import { runSweep } from './sweep_run.js';
-import { modules } from './modules.js';
+import { modules, pageRead } from './modules.js';
 
 function base64(blob) {
     return new Promise((resolve, reject) => {
@@ -66,7 +66,8 @@ export class SweepTab {
         this.message.textContent = '';
     }
 
-    useExample() {
+    async useExample() {
+        await pageRead;
         const text = document.getElementById('example-sweep').textContent.replace(/^\n/, '');
         const blob = new Blob([text]);
         this.sweepFile = { name: 'driven_element_20m.s1p', blob };
