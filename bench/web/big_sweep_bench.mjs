@@ -7,14 +7,14 @@
 //     and the peak resident size of the page's renderer processes (VmHWM,
 //     the renderer and its worker: a fresh browser for each run);
 //   - the native hairpin-sweep on the same command line, writing the same
-//     files to disk: its time and peak resident size (GNU time).
+//     files and its report to disk: its time and peak resident size (GNU time).
 // Runs are interleaved, RUNS of each (default 3); medians and the ranges.
 //
 //   node bench/web/big_sweep_bench.mjs PAGE NATIVE_BUILD [RUNS] [POINTS,...]
 //
 // e.g. node bench/web/big_sweep_bench.mjs build-wasi/hairpin.html build 3 100000,2000000
 import { spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, readdirSync, rmSync, statSync } from 'node:fs';
+import { closeSync, mkdtempSync, openSync, readFileSync, readdirSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -89,15 +89,19 @@ async function pageRun(sweep) {
     await browser.close();
     cleanup();
     if (last.status !== 0) throw new Error(`the page's run ended with status ${last.status}: ${last.stderr}`);
-    return { elapsed, longest, peak, command: last.command };
+    return { elapsed, longest, peak, module: last.moduleMs, command: last.command };
 }
 
 function nativeRun(sweep, command) {
     const folder = mkdtempSync(join(work, 'native-'));
     spawnSync('cp', [sweep, join(folder, command[0])]);
+    // The report to a file, as the page keeps it.
+    const report = openSync(join(folder, 'report.txt'), 'w');
     const start = performance.now();
-    const result = spawnSync('/usr/bin/time', ['-f', '%M', native, ...command], { cwd: folder, encoding: 'utf8' });
+    const result = spawnSync('/usr/bin/time', ['-f', '%M', native, ...command],
+                             { cwd: folder, encoding: 'utf8', stdio: ['ignore', report, 'pipe'] });
     const elapsed = performance.now() - start;
+    closeSync(report);
     rmSync(folder, { recursive: true, force: true });
     if (result.status !== 0) throw new Error(`native hairpin-sweep: status ${result.status}: ${result.stderr.slice(-300)}`);
     return { elapsed, peak: Number(result.stderr.trim().split('\n').pop()) * 1024 };
@@ -108,13 +112,13 @@ const range = (list, digits = 0) => `${Math.min(...list).toFixed(digits)} to ${M
 const mb = (bytes) => (bytes / 1e6).toFixed(0);
 
 console.log(`${runs} interleaved runs of each, Chromium; medians (ranges)`);
-console.log('| points (file) | page, click to shown | native | page / native | longest freeze | renderer peak | native peak | renderer peak / file |');
-console.log('|---|---|---|---|---|---|---|---|');
+console.log('| points (file) | page, click to shown | of which the module in the worker | native | page / native | longest freeze | renderer peak | native peak | renderer peak / file |');
+console.log('|---|---|---|---|---|---|---|---|---|');
 for (const points of pointsArg.split(',').map(Number)) {
     const sweep = join(work, `sweep-${points}.s1p`);
     spawnSync('/usr/bin/python3', [join(here, '../sweep/make_sweep.py'), sweep, String(points)], { stdio: 'inherit' });
     const size = statSync(sweep).size;
-    const page = { elapsed: [], longest: [], peak: [] };
+    const page = { elapsed: [], longest: [], peak: [], module: [] };
     const nat = { elapsed: [], peak: [] };
     for (let i = 0; i < runs; ++i) {
         const p = await pageRun(sweep);
@@ -122,7 +126,8 @@ for (const points of pointsArg.split(',').map(Number)) {
         const n = nativeRun(sweep, p.command);
         for (const key of Object.keys(nat)) nat[key].push(n[key]);
     }
-    console.log(`| ${points.toLocaleString('en')} (${mb(size)} MB) | ${(median(page.elapsed) / 1000).toFixed(2)} s (${range(page.elapsed.map((t) => t / 1000), 2)}) ` +
+    const moduleRun = page.module.every((t) => typeof t === 'number') ? `${(median(page.module) / 1000).toFixed(2)} s` : '-';
+    console.log(`| ${points.toLocaleString('en')} (${mb(size)} MB) | ${(median(page.elapsed) / 1000).toFixed(2)} s (${range(page.elapsed.map((t) => t / 1000), 2)}) | ${moduleRun} ` +
                 `| ${(median(nat.elapsed) / 1000).toFixed(2)} s (${range(nat.elapsed.map((t) => t / 1000), 2)}) ` +
                 `| ${(median(page.elapsed) / median(nat.elapsed)).toFixed(2)} | ${median(page.longest).toFixed(0)} ms (${range(page.longest)}) ` +
                 `| ${mb(median(page.peak))} MB (${range(page.peak.map((b) => b / 1e6))}) | ${mb(median(nat.peak))} MB ` +

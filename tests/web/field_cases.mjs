@@ -8,9 +8,9 @@
 // open({viewport, keep}) opens the page (closed after the case); the case
 // adds a text to `problems` for each thing found wrong.
 import { spawnSync } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { dirname, join } from 'node:path';
 
 const PHONE = { width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 1 };
 const DESKTOP = { width: 1366, height: 768 };
@@ -82,6 +82,14 @@ async function chooseExample(page, values) {
     }
 }
 
+// The form's tab, a sweep chosen from disk and the values typed.
+async function chooseFile(page, path, values) {
+    await page.click('#tab-sweep');
+    await (await page.$('#sweep-file')).uploadFile(path);
+    await page.waitForFunction(() => document.getElementById('file-name').textContent !== '', { polling: 20 });
+    for (const [name, value] of Object.entries(values)) await page.type(`#option-${name}`, value);
+}
+
 async function runForm(page, timeout = 60000) {
     await page.evaluate(() => { window.hairpinPage.sweep.last = null; });
     await page.click('#sweep-run');
@@ -99,6 +107,12 @@ function bigSweep(root, points) {
         bigSweeps.set(points, path);
     }
     return bigSweeps.get(points);
+}
+
+// The big sweeps' folders removed.
+export function removeBigSweeps() {
+    for (const path of bigSweeps.values()) rmSync(dirname(path), { recursive: true, force: true });
+    bigSweeps.clear();
 }
 
 // How long the page was frozen at most while `action` runs: the longest
@@ -376,10 +390,7 @@ export const fieldCases = [
         const version = /version (\S+)/.exec(banner);
         const header = await page.$eval('header', (e) => e.textContent);
         if (!version || !header.includes(`version ${version[1]}`)) problems.push(`the header says ${JSON.stringify(/version \S+/.exec(header))}, the banner ${version && version[0]}`);
-        await page.click('#tab-sweep');
-        await (await page.$('#sweep-file')).uploadFile(join(root, 'tests/sweep/fixtures/bad_nan.s1p'));
-        await page.waitForFunction(() => document.getElementById('file-name').textContent !== '', { polling: 20 });
-        await page.type('#option-frequency', '14.2');
+        await chooseFile(page, join(root, 'tests/sweep/fixtures/bad_nan.s1p'), { frequency: '14.2' });
         const last = await runForm(page);
         if (last.status !== 1) problems.push(`bad data: status ${last.status}`);
         const empty = await page.evaluate(() => [...document.querySelectorAll('#sweep-results pre, #sweep-results details')]
@@ -387,14 +398,8 @@ export const fieldCases = [
         if (empty > 0) problems.push(`${empty} empty box(es) shown under the error`);
     }],
     ['big sweep: 100,000 points in a worker, the tab never frozen over 100 ms, outputs kept once', async ({ open, problems, root }) => {
-        const sweep = bigSweep(root, 100000);
         const page = await open({ viewport: DESKTOP });
-        await page.click('#tab-sweep');
-        await (await page.$('#sweep-file')).uploadFile(sweep);
-        await page.waitForFunction(() => document.getElementById('file-name').textContent !== '', { polling: 20 });
-        await page.type('#option-frequency', '14.2');
-        await page.type('#option-wire', '2mm');
-        await page.type('#option-spacing', '50mm');
+        await chooseFile(page, bigSweep(root, 100000), { frequency: '14.2', wire: '2mm', spacing: '50mm' });
         await page.evaluate(() => { window.progressSeen = []; });
         const { result: last, longest, gap } = await longestFreeze(page, async () => {
             await page.evaluate(() => { window.hairpinPage.sweep.last = null; });
@@ -419,12 +424,8 @@ export const fieldCases = [
         if (!report) problems.push('the whole report is not among the downloads');
     }],
     ['big sweep: Cancel ends the run, and the next run goes', async ({ open, problems, root }) => {
-        const sweep = bigSweep(root, 100000);
         const page = await open({ viewport: DESKTOP });
-        await page.click('#tab-sweep');
-        await (await page.$('#sweep-file')).uploadFile(sweep);
-        await page.waitForFunction(() => document.getElementById('file-name').textContent !== '', { polling: 20 });
-        await page.type('#option-frequency', '14.2');
+        await chooseFile(page, bigSweep(root, 100000), { frequency: '14.2' });
         await page.evaluate(() => { window.hairpinPage.sweep.last = null; });
         await page.click('#sweep-run');
         try {
@@ -443,4 +444,3 @@ export const fieldCases = [
     }],
 ];
 
-export { PHONE, DESKTOP, chooseExample, runForm, bigSweep, longestFreeze, existsSync };

@@ -33,7 +33,7 @@ import { basename, dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { launchBrowser } from './browser.mjs';
 import * as Options from '../../web/src/sweep_options.js';
-import { fieldCases } from './field_cases.mjs';
+import { fieldCases, removeBigSweeps } from './field_cases.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const root = resolve(here, '../..');
@@ -351,6 +351,7 @@ for (const [label, check] of fieldCases) {
     }
     report(name, problems);
 }
+removeBigSweeps();
 
 report('no request left the page', stray.map((url) => `request to ${url}`));
 await browser.close();

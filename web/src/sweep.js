@@ -3,9 +3,9 @@
 // (results.js). What the tests read is window.hairpinPage.sweep:
 //   running      true while a run goes on
 //   progress     {lines, bytes, size} of the sweep read so far
-//   last         {status, stdout, stderr, files: {name: size}, command, runMs} of the last run:
-//                stdout the report's text (null when over 1 MB: it is a download),
-//                runMs from the click to the result shown
+//   last         {status, stdout, stderr, files: {name: size}, command, runMs, moduleMs} of the
+//                last run: stdout the report's text (null when over 1 MB: it is a download),
+//                runMs from the click to the result shown, moduleMs the module's run in the worker
 //   base64(name) -> Promise of an output file's bytes as base64 (the files are kept once, as Blobs)
 //
 // Examples:
@@ -154,6 +154,7 @@ export class SweepTab {
             files: Object.fromEntries(Object.entries(outputs).map(([name, blob]) => [name, blob.size])),
             command: Options.commandLine(options),
             runMs: performance.now() - started,
+            moduleMs: result.moduleMs,
         };
     }
 }

@@ -6,10 +6,10 @@
 // Messages (sweep_run.js sends and reads them):
 //   in:  {module, args, files: [[path, File or Uint8Array], ...], input: path}
 //   out: {progress: {lines, bytes, size}}       at most every PROGRESS_MS while the sweep is read
-//        {done: {status, stderr, report, files}} once: stderr text; report
+//        {done: {status, stderr, report, files, moduleMs}} once: stderr text; report
 //             {blob, lines, text} (text: the whole report when it is at most
 //             REPORT_WHOLE bytes, else null); files {path: Blob} of every
-//             file in the run's tree afterwards
+//             file in the run's tree afterwards; moduleMs the module's run alone
 //        {failed: message}                       when the module stopped (a trap)
 //
 // Example: a 100,000-point sweep -> about 40 progress messages, then done.
@@ -61,12 +61,14 @@ self.onmessage = async ({ data: { module, args, files, input } }) => {
         stderr: (bytes) => errors.write(errors.size, bytes),
     });
     let status;
+    const started = performance.now();
     try {
         status = await run.start(module);
     } catch (error) {
         self.postMessage({ failed: String(error.message || error) });
         return;
     }
+    const moduleMs = performance.now() - started;
     const blob = report.result();
     const text = blob.size <= REPORT_WHOLE ? new FileReaderSync().readAsText(blob) : null;
     const outputs = {};
@@ -74,6 +76,6 @@ self.onmessage = async ({ data: { module, args, files, input } }) => {
         outputs[path] = contents instanceof Blob ? contents : new Blob([contents]);
     }
     self.postMessage({
-        done: { status, stderr: new TextDecoder().decode(errors.result()), report: { blob, lines, text }, files: outputs },
+        done: { status, stderr: new TextDecoder().decode(errors.result()), report: { blob, lines, text }, files: outputs, moduleMs },
     });
 };
