@@ -3,8 +3,9 @@
 // the example sweep), with a Content-Security-Policy that allows no request
 // at all. The script is web/src/page.js and the ES modules it imports
 // (xterm's among them, from web/node_modules), bundled by esbuild into one
-// module; the worker is web/src/sweep_worker.js bundled the same way into
-// one classic script, which the page starts from a blob: URL.
+// classic script, which runs as soon as the parser reaches it; the worker is
+// web/src/sweep_worker.js bundled the same way, which the page starts from a
+// blob: URL.
 //
 //   node web/build_page.mjs --dialogue hairpin.page.wasm --sweep hairpin-sweep.wasm \
 //       --example examples/driven_element_20m.s1p --version 2026-12-12 --out hairpin.html
@@ -59,7 +60,7 @@ function bundle(entry, format) {
     return result.outputFiles[0].text;
 }
 
-const pageScript = inline(bundle('page.js', 'esm'), 'the page script');
+const pageScript = inline(bundle('page.js', 'iife'), 'the page script');
 const workerScript = inline(bundle('sweep_worker.js', 'iife'), 'the worker script');
 const scripts = [pageScript];
 const hash = (text) => `'sha256-${createHash('sha256').update(text, 'utf8').digest('base64')}'`;

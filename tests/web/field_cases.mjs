@@ -52,7 +52,8 @@ const focusSeen = (page) => page.evaluate(() => {
         const width = parseFloat(style.outlineWidth) || 0;
         if (style.outlineStyle !== 'none' && width >= 2 && box.width >= 16 && box.height >= 16 && Number(style.opacity) > 0) return true;
     }
-    return false;
+    const own = getComputedStyle(document.activeElement);
+    return `${own.outlineStyle} ${own.outlineWidth}, focus-visible ${document.activeElement.matches(':focus-visible')}`;
 });
 
 // Every element Tab reaches from the top of the page, in order, with
@@ -68,7 +69,8 @@ async function tabRound(page, limit = 80) {
         if (!now || now.tag === 'BODY') break;
         const key = now.id || (now.inTerminal ? 'terminal' : now.tag);
         if (seen.length > 0 && seen[0].key === key) break;
-        seen.push({ key, visible: await focusSeen(page) });
+        const visible = await focusSeen(page);
+        seen.push({ key, visible: visible === true, how: visible });
     }
     return seen;
 }
@@ -204,7 +206,7 @@ export const fieldCases = [
         const form = await tabRound(page, 120);
         const wanted = ['sweep-file', 'use-example', 'option-frequency', 'option-wire', 'option-after', 'option-nec', 'sweep-run', 'sweep-reset'];
         for (const id of wanted) if (!form.some((r) => r.key === id)) problems.push(`the form: ${id} not reached by Tab`);
-        for (const r of [...round, ...form]) if (!r.visible) problems.push(`${r.key}: its focus cannot be seen`);
+        for (const r of [...round, ...form]) if (!r.visible) problems.push(`${r.key}: its focus cannot be seen (${r.how})`);
     }],
     ['keyboard: a whole session typed without a mouse', async ({ open, problems, root }) => {
         const page = await open({ viewport: DESKTOP });

@@ -139,6 +139,9 @@ async function openPage({ viewport = null, keep = false } = {}) {
     // leaves them, as a user's next visit finds them).
     if (!keep) await page.evaluateOnNewDocument(() => { try { localStorage.clear(); } catch { /* none kept */ } });
     await page.goto(pageUrl);
+    // The tab in front, as the one a user types into (Firefox otherwise
+    // keeps the focus in the tab that had it).
+    await page.bringToFront();
     await page.waitForFunction(() => window.hairpinPage && window.hairpinPage.dialogue.ready, { polling: 20, timeout: 20000 });
     return { page, errors };
 }
