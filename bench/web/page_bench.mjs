@@ -106,7 +106,8 @@ async function pageSweep() {
     const last = await page.evaluate(() => window.hairpinPage.sweep.last);
     await page.close();
     if (last.status !== 0) throw new Error(`the page's run ended with status ${last.status}: ${last.stderr}`);
-    return { elapsed, command: last.command, run: last.runMs };
+    // The module's run alone: moduleMs (in the worker), runMs on pages before the worker.
+    return { elapsed, command: last.command, run: last.moduleMs ?? last.runMs };
 }
 
 function nativeSweep(command) {
