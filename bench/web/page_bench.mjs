@@ -93,6 +93,8 @@ function nativeFirstQuestion() {
 
 async function pageSweep() {
     const page = await browser.newPage();
+    // No form values kept from the run before (the page keeps them).
+    await page.evaluateOnNewDocument(() => { try { localStorage.clear(); } catch { /* none kept */ } });
     await page.goto(pageUrl);
     await page.waitForFunction(() => window.hairpinPage && window.hairpinPage.dialogue.ready, { polling: 5 });
     await page.click('#tab-sweep');
