@@ -23,7 +23,7 @@ export function unitOf(text) {
     return match ? match[1] : null;
 }
 
-export function lengthText(metres, unit) {
+function lengthText(metres, unit) {
     return `${(metres * PER_METRE[unit]).toFixed(DECIMALS[unit])} ${unit}`;
 }
 

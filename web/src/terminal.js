@@ -33,7 +33,7 @@
 //   key("ab\x04")          read(100) -> "ab"
 //   key("\x1b"); key("14.2\r")   read(100) -> "14.2\n"
 //   key("\x1b[A"); key("7\r")    read(100) -> "7\n"
-export const PAUSE_PROMPT = ' Pause - Enter command<CR> or <CR> to continue.\n';
+const PAUSE_PROMPT = ' Pause - Enter command<CR> or <CR> to continue.\n';
 const encoder = new TextEncoder();
 
 export class LineDiscipline {

@@ -36,7 +36,7 @@
 //   a write of "Freq (MHz)? " to fd 1 -> stdout(Uint8Array of those 12 bytes)
 //   proc_exit(24) -> start() resolves to 24
 //   an import the page does not provide -> returns ENOSYS (52)
-import { E, FILETYPE, OFLAGS, FDFLAGS, Directory, OpenFile, StandardStream, TerminalStream } from './descriptors.js';
+import { E, OFLAGS, FDFLAGS, Directory, OpenFile, StandardStream, TerminalStream } from './descriptors.js';
 import { GrowingBytes, contentsOf } from './storage.js';
 
 // The program's end, thrown out of proc_exit through the wasm frames.
@@ -51,7 +51,7 @@ const ASYNCIFY_AREA = 65536;
 
 const encoder = new TextEncoder();
 
-export function normalise(path) {
+function normalise(path) {
     const parts = [];
     for (const part of path.split('/')) {
         if (part === '' || part === '.') continue;
@@ -401,4 +401,3 @@ export class WasiRun {
     }
 }
 
-export { FILETYPE };
