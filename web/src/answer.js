@@ -52,7 +52,7 @@ export function answerLines(json, unit = 'mm', elementUnit = unit) {
               `(${lengthText(Math.abs(change) / 2, unit)} at each end) to ${lengthText(trim.element_length_m, elementUnit)}` });
     } else if (trim.action) {
         lines.push({ label: 'Element', value: trim.action === 'none' ? 'leave it as it is'
-            : `${trim.action}: its reactance by ${Math.abs(trim.reactance_change_ohm).toFixed(2)} ohms` });
+            : `${trim.action} it: Xa must change by ${trim.reactance_change_ohm.toFixed(2)} ohms (fill in its length for how much)` });
     }
     const leg = typeof trim.hairpin_leg_length_m === 'number' ? trim.hairpin_leg_length_m : json.loop && json.loop.leg_length_m;
     if (typeof leg === 'number') lines.push({ label: 'Each leg', value: `${lengthText(leg, unit)}, feed point to bar centre` });
@@ -60,7 +60,7 @@ export function answerLines(json, unit = 'mm', elementUnit = unit) {
         lines.push({ label: 'Bar', value: `${lengthText(json.loop.bar_length_m, unit)} between wire centres` });
     }
     if (!json.loop && json.design && typeof json.design.inductance_uh === 'number') {
-        lines.push({ label: 'Hairpin', value: `${json.design.inductance_uh} µH (${json.design.hairpin_reactance_ohm} ohms)` });
+        lines.push({ label: 'Hairpin', value: `${json.design.inductance_uh.toPrecision(4)} µH (${json.design.hairpin_reactance_ohm.toFixed(2)} ohms)` });
     }
     // The SWR at F and the band: as the element will be once trimmed (the
     // report's "trimmed (estimate)" curve) where it wants a trim, else with
