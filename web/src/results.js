@@ -57,8 +57,8 @@ export class ResultView {
         status.textContent = result.status === 0 ? 'Done: the answer is below.' : result.status === null ? 'The run stopped.'
             : `hairpin-sweep ended with status ${result.status}` +
               (result.status === 1 ? ' (bad data, or an output it could not write).' : result.status === 2 ? ' (the form\'s values).' : '.');
-        this.showErrors(result);
         const json = options.json && result.files[options.json] ? await this.jsonOf(result.files[options.json]) : null;
+        this.showErrors(result, json);
         const elementUnit = unitOf(values['element-length']);
         this.showAnswer(json, unitOf(values.wire) || elementUnit || 'mm', elementUnit || 'm');
         await this.showChart(options.svg && result.files[options.svg]);
@@ -69,8 +69,9 @@ export class ResultView {
     }
 
     // Standard error: on a usage error the program's message in the form's
-    // words, its own text under "Details"; otherwise as written, wrapped.
-    showErrors(result) {
+    // words, its own text under "Details"; after a run whose warnings the
+    // answer shows, folded under "Details"; otherwise as written, wrapped.
+    showErrors(result, json) {
         const errors = document.getElementById('sweep-errors');
         errors.replaceChildren();
         errors.hidden = result.stderr === '';
@@ -79,6 +80,9 @@ export class ResultView {
             const message = result.stderr.replace(/^hairpin-sweep: /gm, '').trim();
             errors.append(element('p', { className: 'problem', textContent: Options.formWords(message) }),
                           element('details', {}, element('summary', { textContent: 'Details: the command line\'s words' }),
+                                  element('pre', { id: 'sweep-stderr', className: 'errors', textContent: result.stderr })));
+        } else if (result.status === 0 && json) {
+            errors.append(element('details', {}, element('summary', { textContent: 'Details: the program\'s messages' }),
                                   element('pre', { id: 'sweep-stderr', className: 'errors', textContent: result.stderr })));
         } else {
             errors.append(element('pre', { id: 'sweep-stderr', className: 'errors', textContent: result.stderr }));
