@@ -27,7 +27,9 @@ export function runSweep(job, onProgress = () => {}) {
     const end = (value) => { worker.terminate(); finish(value); };
     worker.onmessage = ({ data }) => {
         if (data.progress) onProgress(data.progress);
-        else if (data.done) end(data.done);
+        // A worker that is done has closed itself (ending it from here
+        // would hold up the page while its memory is freed).
+        else if (data.done) finish(data.done);
         else if (data.failed) end({ status: null, stderr: `hairpin-sweep stopped: ${data.failed}\n`, report: null, files: {} });
     };
     worker.onerror = (event) => {

@@ -11,6 +11,7 @@
 //             REPORT_WHOLE bytes, else null); files {path: Blob} of every
 //             file in the run's tree afterwards; moduleMs the module's run alone
 //        {failed: message}                       when the module stopped (a trap)
+// After done the worker closes itself.
 //
 // Example: a 100,000-point sweep -> about 40 progress messages, then done.
 import { WasiRun } from './wasi.js';
@@ -78,4 +79,5 @@ self.onmessage = async ({ data: { module, args, files, input } }) => {
     self.postMessage({
         done: { status, stderr: new TextDecoder().decode(errors.result()), report: { blob, lines, text }, files: outputs, moduleMs },
     });
+    self.close();
 };
