@@ -36,8 +36,9 @@ if [ -n "$missing" ]; then
   echo "setup: going on; the stages that need them say so"
 fi
 
-# The page's JavaScript packages (xterm, puppeteer-core), exactly as
-# web/package-lock.json pins them; again only when the lock file changed.
+# The page's JavaScript packages (xterm, esbuild; the tests' puppeteer-core
+# and axe-core), exactly as web/package-lock.json pins them; again only when
+# the lock file changed.
 web="$here/../web"
 if [ ! -f "$web/node_modules/.package-lock.json" ] || [ "$web/package-lock.json" -nt "$web/node_modules/.package-lock.json" ]; then
   echo "setup: npm ci in web/"

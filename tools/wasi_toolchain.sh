@@ -2,7 +2,7 @@
 # the stages that make it: sourced, it defines
 #
 #   wasi_toolchain_missing       prints what is missing (tools, files), nothing when all is there
-#   web_page_missing             the same, and what the page needs besides (web/node_modules' xterm)
+#   web_page_missing             the same, and what the page needs besides (web/node_modules: xterm, esbuild)
 #
 # Example:
 #   source tools/wasi_toolchain.sh
@@ -25,6 +25,8 @@ wasi_toolchain_missing() {
 web_page_missing() {
   local missing
   missing=$(wasi_toolchain_missing)
-  [ -f "$(dirname "${BASH_SOURCE[0]}")/../web/node_modules/@xterm/xterm/lib/xterm.mjs" ] || missing+=" web/node_modules (npm ci in web/)"
+  local web
+  web="$(dirname "${BASH_SOURCE[0]}")/../web/node_modules"
+  [ -f "$web/@xterm/xterm/lib/xterm.mjs" ] && [ -f "$web/esbuild/package.json" ] || missing+=" web/node_modules (npm ci in web/)"
   printf '%s' "$missing"
 }

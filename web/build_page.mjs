@@ -1,12 +1,18 @@
 // Writes the page: one HTML file that holds everything it needs (both
-// programs as base64, xterm's script and style, the page's own, the example
-// sweep), with a Content-Security-Policy that allows no request at all.
+// programs as base64, xterm's style, the page's script, the sweep's worker,
+// the example sweep), with a Content-Security-Policy that allows no request
+// at all. The script is web/src/page.js and the ES modules it imports
+// (xterm's among them, from web/node_modules), bundled by esbuild into one
+// classic script, which runs as soon as the parser reaches it; the worker is
+// web/src/sweep_worker.js bundled the same way, which the page starts from a
+// blob: URL.
 //
 //   node web/build_page.mjs --dialogue hairpin.page.wasm --sweep hairpin-sweep.wasm \
-//       --example examples/driven_element_20m.s1p --version 1.0.0 --out hairpin.html
+//       --example examples/driven_element_20m.s1p --version 2026-12-12 --out hairpin.html
 //
 // --dialogue is the dialogue after `wasm-opt --asyncify` (its fd_read may
-// wait for a line); --sweep is hairpin-sweep as built. xterm comes from
+// wait for a line); --sweep is hairpin-sweep as built; --version the
+// program's version as its banner says it. xterm and esbuild come from
 // web/node_modules (npm ci in web/, pinned by package-lock.json). Prints the
 // page's size and its size gzipped.
 //
@@ -17,6 +23,7 @@ import { readFileSync, writeFileSync, renameSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
+import { buildSync } from 'esbuild';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const usage = 'usage: node web/build_page.mjs --dialogue WASM --sweep WASM --example S1P --version V --out HTML';
@@ -38,23 +45,30 @@ function inline(text, what) {
     return safe;
 }
 
-function xtermScript() {
-    const source = readFileSync(join(here, 'node_modules/@xterm/xterm/lib/xterm.mjs'), 'utf8');
-    // The module's one export becomes the page's global Terminal; its
-    // source map is not shipped.
-    const exported = /export\s*\{\s*([\w$]+)\s+as\s+Terminal\s*\}\s*;?/;
-    if (!exported.test(source)) throw new Error('xterm.mjs: its export of Terminal was not found');
-    return source.replace(exported, 'globalThis.Terminal = $1;').replace(/\/\/# sourceMappingURL=\S+\s*$/, '');
+// One script from an entry module and what it imports; no source map.
+function bundle(entry, format) {
+    const result = buildSync({
+        entryPoints: [join(here, 'src', entry)],
+        bundle: true,
+        format,
+        target: 'es2022',
+        minifyWhitespace: true,
+        legalComments: 'inline',
+        write: false,
+        logLevel: 'error',
+    });
+    return result.outputFiles[0].text;
 }
 
-const pageScript = ['wasi.js', 'terminal.js', 'sweep_options.js', 'page.js']
-    .map((name) => readFileSync(join(here, 'src', name), 'utf8'))
-    .join('\n');
-const scripts = [inline(xtermScript(), 'xterm.mjs'), inline(pageScript, 'the page script')];
+const pageScript = inline(bundle('page.js', 'iife'), 'the page script');
+const workerScript = inline(bundle('sweep_worker.js', 'iife'), 'the worker script');
+const scripts = [pageScript];
 const hash = (text) => `'sha256-${createHash('sha256').update(text, 'utf8').digest('base64')}'`;
 const csp = [
     "default-src 'none'",
     `script-src ${scripts.map(hash).join(' ')} 'wasm-unsafe-eval'`,
+    // The sweep's worker, started from its source in the page.
+    'worker-src blob:',
     // xterm sets the style of its elements and writes a style element of
     // its own, so styles cannot be held to hashes.
     "style-src 'unsafe-inline'",
@@ -73,8 +87,8 @@ const values = {
     HAIRPIN_WASM: base64Lines(readFileSync(args.dialogue)),
     HAIRPIN_SWEEP_WASM: base64Lines(readFileSync(args.sweep)),
     EXAMPLE_SWEEP: inline(readFileSync(args.example, 'utf8'), 'the example sweep'),
-    XTERM_JS: scripts[0],
-    PAGE_JS: scripts[1],
+    WORKER_JS: workerScript,
+    PAGE_JS: pageScript,
 };
 const template = readFileSync(join(here, 'src/page.html'), 'utf8');
 const page = template.replace(/@([A-Z_]+)@/g, (whole, name) => {

@@ -1,8 +1,11 @@
 // The page against the native programs, side by side in one run:
 //   - time to the first question: from the start of loading hairpin.html
-//     (file://, a fresh tab) until the dialogue waits at "Freq (MHz)? ";
-//     beside it the native hairpin started on a terminal-less pipe until it
-//     has written the same question;
+//     (file://, a fresh tab; the page's navigation start) until the dialogue
+//     waits at "Freq (MHz)? " (the moment the page sets
+//     hairpinPage.dialogue.ready, on the page's own clock, so that the
+//     driver's polling is not counted; any version of the page); beside it
+//     the native hairpin started on a terminal-less pipe until it has
+//     written the same question;
 //   - a 1,000-point sweep: the form sent with the sweep
 //     (bench/sweep/make_sweep.py) until the results are shown, against the
 //     native hairpin-sweep with the same command line (process start to end);
@@ -39,12 +42,32 @@ const sweepOptions = { frequency: '14.2', wire: '2mm', spacing: '50mm', band: 'a
 
 const { browser, cleanup } = await launchBrowser(browserName);
 
+// Notes on the page's clock when hairpinPage.dialogue.ready is first set true.
+function watchReady() {
+    let page;
+    Object.defineProperty(window, 'hairpinPage', {
+        configurable: true,
+        get: () => page,
+        set: (value) => {
+            page = value;
+            let ready = value.dialogue.ready;
+            Object.defineProperty(value.dialogue, 'ready', {
+                get: () => ready,
+                set: (now) => {
+                    if (now && window.firstQuestionMs === undefined) window.firstQuestionMs = performance.now();
+                    ready = now;
+                },
+            });
+        },
+    });
+}
+
 async function pageFirstQuestion() {
     const page = await browser.newPage();
-    const start = performance.now();
+    await page.evaluateOnNewDocument(watchReady);
     await page.goto(pageUrl);
-    await page.waitForFunction(() => window.hairpinPage && window.hairpinPage.dialogue.ready, { polling: 1, timeout: 30000 });
-    const elapsed = performance.now() - start;
+    await page.waitForFunction(() => window.firstQuestionMs !== undefined, { polling: 5, timeout: 30000 });
+    const elapsed = await page.evaluate(() => window.firstQuestionMs);
     await page.close();
     return elapsed;
 }
@@ -70,6 +93,8 @@ function nativeFirstQuestion() {
 
 async function pageSweep() {
     const page = await browser.newPage();
+    // No form values kept from the run before (the page keeps them).
+    await page.evaluateOnNewDocument(() => { try { localStorage.clear(); } catch { /* none kept */ } });
     await page.goto(pageUrl);
     await page.waitForFunction(() => window.hairpinPage && window.hairpinPage.dialogue.ready, { polling: 5 });
     await page.click('#tab-sweep');
@@ -83,7 +108,8 @@ async function pageSweep() {
     const last = await page.evaluate(() => window.hairpinPage.sweep.last);
     await page.close();
     if (last.status !== 0) throw new Error(`the page's run ended with status ${last.status}: ${last.stderr}`);
-    return { elapsed, command: last.command, run: last.runMs };
+    // The module's run alone: moduleMs (in the worker), runMs on pages before the worker.
+    return { elapsed, command: last.command, run: last.moduleMs ?? last.runMs };
 }
 
 function nativeSweep(command) {

@@ -29,6 +29,10 @@
 # builds running (load average 2 to 6), of which the page in the browsers 97
 # and 109 s (Chromium 59 and 70, Firefox 38); every case in Firefox too took
 # another 100 s.
+# With the page's field cases (tests/web/field_cases.mjs: keyboard, phone,
+# big sweeps, form words, axe-core): the page 162 s (Chromium 109, Firefox 53)
+# at a load average of 7 to 11, where the page before them took 128 s (82 and
+# 46) under the same load.
 # Exits 77 when the WebAssembly toolchain or
 # node is missing (Debian: clang-14, lld-14, wasi-libc, libc++-14-dev-wasm32,
 # libc++abi-14-dev-wasm32, libclang-rt-14-dev-wasm32, binaryen, nodejs;

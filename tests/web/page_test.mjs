@@ -32,6 +32,8 @@ import { tmpdir } from 'node:os';
 import { basename, dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { launchBrowser } from './browser.mjs';
+import * as Options from '../../web/src/sweep_options.js';
+import { fieldCases, removeBigSweeps } from './field_cases.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const root = resolve(here, '../..');
@@ -116,8 +118,10 @@ const read = (path) => readFileSync(path, 'latin1');
 // ---- the browser -----------------------------------------------------------------
 const { browser, cleanup } = await launchBrowser(args.browser);
 const stray = [];
-async function openPage() {
+async function openPage({ viewport = null, keep = false } = {}) {
     const page = await browser.newPage();
+    // Firefox through WebDriver BiDi takes a size only (no touch, no mobile).
+    if (viewport) await page.setViewport(args.browser === 'firefox' ? { width: viewport.width, height: viewport.height } : viewport);
     await page.setRequestInterception(true);
     page.on('request', (request) => {
         const url = request.url();
@@ -131,7 +135,13 @@ async function openPage() {
     const errors = [];
     page.on('pageerror', (error) => errors.push(error.message));
     page.on('console', (message) => { if (message.type() === 'error') errors.push(message.text()); });
+    // Each page starts with no form values kept from another (keep: true
+    // leaves them, as a user's next visit finds them).
+    if (!keep) await page.evaluateOnNewDocument(() => { try { localStorage.clear(); } catch { /* none kept */ } });
     await page.goto(pageUrl);
+    // The tab in front, as the one a user types into (Firefox otherwise
+    // keeps the focus in the tab that had it).
+    await page.bringToFront();
     await page.waitForFunction(() => window.hairpinPage && window.hairpinPage.dialogue.ready, { polling: 20, timeout: 20000 });
     return { page, errors };
 }
@@ -212,6 +222,9 @@ const FEW = new Set([
     'sweep the example, loop from wire and spacing', 'sweep trim from two sweeps (--after), quiet',
     'sweep NEC-2 output with two sources, --source 1:11, stub', 'sweep bad data: not a number',
     'sweep bad usage: wire without spacing',
+    'field keyboard: Tab and Shift+Tab leave the terminal, no tab typed',
+    'field keyboard: Escape alone and Alt with a key swallow nothing',
+    'field phone: the answer first, every line within the screen',
 ]);
 if (!['all', 'few', undefined].includes(args.cases)) throw new Error(`--cases ${args.cases}: all or few`);
 const only = args.only;
@@ -281,7 +294,8 @@ async function sweepCase(label, file, values) {
         // none an output's.
         const names = new Set(given.map(([name]) => name));
         if (names.size !== given.length) problems.push(`two files of one name in the run: ${[...names].join(', ')}`);
-        const outputs = got.command.filter((word, i) => /^--(csv|json|s1p|svg|nec)$/.test(got.command[i - 1] || ''));
+        const outputFlags = new Set(Options.rows.filter((row) => row.kind === 'output').map((row) => `--${row.name}`));
+        const outputs = got.command.filter((word, i) => outputFlags.has(got.command[i - 1]));
         if (outputs.some((name) => names.has(name))) problems.push(`an output is written over a file given: ${got.command.join(' ')}`);
         // NEC-2 cards are asked for when the hairpin's wire and spacing are given.
         if (got.command.includes('--nec') !== Boolean(values.wire && values.spacing)) {
@@ -296,9 +310,11 @@ async function sweepCase(label, file, values) {
         if (got.status !== native.status) problems.push(`status ${got.status}, native ${native.status}`);
         const made = readdirSync(work).filter((name) => name !== 'elsewhere' && !names.has(name)).sort();
         compare(problems, 'output files', Object.keys(got.files).sort().join(' '), made.join(' '));
+        // The page keeps each output once, as bytes; the test asks for them.
+        if (Object.values(got.files).some((size) => typeof size !== 'number')) problems.push('the outputs are kept as copies in hairpinPage.sweep.last');
         for (const name of made) {
-            const bytes = Buffer.from(got.files[name] || '', 'base64').toString('latin1');
-            compare(problems, name, bytes, read(join(work, name)));
+            const encoded = name in got.files ? await page.evaluate((n) => window.hairpinPage.sweep.base64(n), name) : '';
+            compare(problems, name, Buffer.from(encoded, 'base64').toString('latin1'), read(join(work, name)));
         }
         // What the user sees: the report, and the picture when there is one.
         const shown = await page.$eval('#sweep-stdout', (e) => e.textContent);
@@ -315,6 +331,30 @@ async function sweepCase(label, file, values) {
 if (args['native-sweep']) {
     for (const [label, file, values] of SWEEP_CASES) if (wanted(`sweep ${label}`)) await sweepCase(label, file, values);
 }
+
+// ---- the page as a builder uses it: keyboard, phone, big sweeps (field_cases.mjs) ----
+for (const [label, check] of fieldCases) {
+    const name = `field ${label}`;
+    if (!wanted(name)) continue;
+    const problems = [];
+    const opened = [];
+    const open = async (options = {}) => {
+        const made = await openPage(options);
+        opened.push(made);
+        return made.page;
+    };
+    try {
+        await check({ open, problems, root, browser: args.browser, nativeSweep: args['native-sweep'] && resolve(args['native-sweep']) });
+    } catch (error) {
+        problems.push(String(error.message || error));
+    }
+    for (const { page, errors } of opened) {
+        problems.push(...errors.map((e) => `page error: ${e}`));
+        await page.close();
+    }
+    report(name, problems);
+}
+removeBigSweeps();
 
 report('no request left the page', stray.map((url) => `request to ${url}`));
 await browser.close();

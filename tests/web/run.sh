@@ -22,7 +22,7 @@ cd "$(dirname "$0")/../.."
 wasi_build=${1:-build-wasi}
 native_build=${2:-build}
 
-if [ ! -d web/node_modules/@xterm/xterm ] || [ ! -d web/node_modules/puppeteer-core ] || [ ! -x /usr/bin/chromium ]; then
+if [ ! -d web/node_modules/@xterm/xterm ] || [ ! -d web/node_modules/esbuild ] || [ ! -d web/node_modules/puppeteer-core ] || [ ! -x /usr/bin/chromium ]; then
   echo "web page: skipped (needs chromium and web/node_modules: bash tests/setup.sh)"
   exit 0
 fi
