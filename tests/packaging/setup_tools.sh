@@ -29,7 +29,8 @@ if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
 else
   scripts=$(find . -path ./build\* -prune -o \( -name '*.sh' -o -name '*.cmake' -o -name CMakeLists.txt \) -print | sed 's|^\./||')
 fi
-scripts=$(grep -v '^bench/.*\.sh$' <<<"$scripts")
+# (This script, whose comments name the forms, is left out too.)
+scripts=$(grep -v -e '^bench/.*\.sh$' -e '^tests/packaging/setup_tools\.sh$' <<<"$scripts")
 looked_up=$(
   # shellcheck disable=SC2086
   grep -oHE 'command -v "?[A-Za-z0-9_.+-]+' $scripts | sed -E 's/command -v "?/ /'
