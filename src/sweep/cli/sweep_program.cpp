@@ -1,11 +1,9 @@
 #include "sweep/cli/sweep_program.h"
 
-#include <cerrno>
 #include <cmath>
-#include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <utility>
 
 #include "sweep/output/file_kind.h"
@@ -14,6 +12,7 @@
 #include "sweep/output/outputs.h"
 #include "sweep/output/report_text.h"
 #include "sweep/input/sweep_file.h"
+#include "sweep/input/system_input.h"
 #include "sweep/analysis/element_trim.h"
 #include "sweep/analysis/sweep_result.h"
 #include "sweep/analysis/sweep_warnings.h"
@@ -37,23 +36,15 @@ std::optional<Sweep> feed_point_sweep(const std::string& path, const SweepReadOp
                                       const std::optional<FeedLine>& through, std::istream& in, std::ostream& err,
                                       std::vector<std::string>& warnings, std::string_view warning_lead) {
     const std::string name = path == "-" ? "(standard input)" : path;
-    SweepReadResult read;
-    if (path == "-") {
-        read = read_sweep(in, read_options);
-    } else {
-        // A directory opens for reading on POSIX, and then reads as nothing.
-        const bool directory = file_kind(path) == FileKind::directory;
-        errno = 0;
-        std::ifstream file;
-        if (!directory) file.open(path, std::ios::binary);
-        if (!file.is_open()) {
-            const int cause = directory ? EISDIR : errno;
-            data_error(err, name, "cannot be read: " + (cause ? std::generic_category().message(cause)
-                                                              : std::string("cannot open it")));
-            return std::nullopt;
-        }
-        read = read_sweep(file, read_options);
+    // Read through the system, so that a failed read is an error with its
+    // cause, never an early end (a directory reads as "Is a directory").
+    SystemInput file;
+    if (path != "-" && !file.open(path)) {
+        data_error(err, name, "cannot be read: " + file.failure());
+        return std::nullopt;
     }
+    const std::unique_ptr<ByteSource> standard_input = path == "-" ? standard_input_source(in) : nullptr;
+    SweepReadResult read = read_sweep(path == "-" ? *standard_input : file, read_options);
     if (!read.ok) {
         data_error(err, read.line != 0 ? name + ":" + std::to_string(read.line) : name, read.message);
         return std::nullopt;
