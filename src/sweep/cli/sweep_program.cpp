@@ -8,6 +8,7 @@
 
 #include "sweep/output/file_kind.h"
 #include "sweep/numbers/number_text.h"
+#include "sweep/output/output_clash.h"
 #include "sweep/output/output_files.h"
 #include "sweep/output/outputs.h"
 #include "sweep/output/report_text.h"
@@ -87,11 +88,26 @@ std::string outside_sweep_message(double frequency_mhz, const std::vector<SweepP
            mhz_text(points.front().frequency_hz) + " to " + mhz_text(points.back().frequency_hz) + " MHz)";
 }
 
+// An output that is an input, another output or standard output's file:
+// the usage error, found before anything is read or written.
+std::string output_clash(const SweepOptions& o) {
+    std::vector<NamedPath> inputs{{"FILE", o.input}}, outputs;
+    if (!o.after.empty()) inputs.push_back({"--after", o.after});
+    for (std::size_t i = 0; i < output_count; ++i) {
+        if (!o.outputs[i].empty()) outputs.push_back({std::string(output_kinds()[i].option), o.outputs[i]});
+    }
+    return find_output_clash(inputs, outputs);
+}
+
 }  // namespace
 
 int run_sweep(const SweepOptions& o, std::istream& in, std::ostream& out, std::ostream& err,
               std::string_view version) {
     const std::string name = o.input == "-" ? "(standard input)" : o.input;
+    if (const std::string clash = output_clash(o); !clash.empty()) {
+        err << program << clash << '\n';
+        return 2;
+    }
 
     // The sweep.
     std::vector<std::string> warnings;
@@ -176,7 +192,7 @@ int run_sweep(const SweepOptions& o, std::istream& in, std::ostream& out, std::o
     for (const std::string& warning : r.warnings) err << program << "warning: " << warning << '\n';
 
     // The outputs, whole or not at all, each streamed to its file by
-    // commit().
+    // write() and put in place by publish().
     PendingOutputs outputs;
     const OutputKind* to_stdout = nullptr;
     bool opened = true;
@@ -193,11 +209,12 @@ int run_sweep(const SweepOptions& o, std::istream& in, std::ostream& out, std::o
             break;
         }
     }
-    if (!opened || !outputs.commit()) {
+    // Every file whole in its temporary, and standard output written and
+    // flushed, before any output replaces what was there.
+    if (!opened || !outputs.open() || !outputs.write()) {
         err << program << outputs.error() << '\n';
         return 1;
     }
-
     if (to_stdout) {
         to_stdout->write(out, r, version);
     } else {
@@ -205,7 +222,12 @@ int run_sweep(const SweepOptions& o, std::istream& in, std::ostream& out, std::o
     }
     out.flush();
     if (!out) {
+        outputs.discard();
         err << program << "standard output: writing failed\n";
+        return 1;
+    }
+    if (!outputs.publish()) {
+        err << program << outputs.error() << '\n';
         return 1;
     }
     return 0;
