@@ -1,11 +1,6 @@
 // Arbitrary bytes as a sweep file, read by read_sweep.
 //
-// Checked on every input, beside no crash and no sanitizer report:
-// - a success holds at least one point, frequencies finite, not negative and
-//   strictly increasing, R and X finite, a finite positive reference, and no
-//   error line or message;
-// - a failure holds no point and a message, on a line no further than the
-//   input's last;
+// Checked on every input, beside what sweep_checks.h checks of every read:
 // - the same bytes with every LF made CRLF (inputs without a CR) read the
 //   same: the same points to the bit, or the same error on the same line;
 // - the lines SweepLines gives are the input cut at its line ends (LF, CRLF
@@ -21,43 +16,14 @@
 
 #include "sweep/input/sweep_file.h"
 #include "sweep/input/sweep_lines.h"
+#include "sweep_checks.h"
 
 namespace {
 
-using hairpin::sweep::read_sweep;
+using sweep_fuzz::check;
+using sweep_fuzz::read_text;
+using sweep_fuzz::require;
 using hairpin::sweep::SweepReadResult;
-
-void require(bool condition) {
-    if (!condition) std::abort();
-}
-
-SweepReadResult read_text(const std::string& text) {
-    std::istringstream input(text);
-    return read_sweep(input);
-}
-
-void check(const SweepReadResult& result, const std::string& text) {
-    if (result.ok) {
-        require(!result.sweep.points.empty());
-        require(result.line == 0 && result.message.empty());
-        require(std::isfinite(result.sweep.reference_ohm) && result.sweep.reference_ohm > 0.0);
-        double previous = -1.0;
-        for (const auto& point : result.sweep.points) {
-            require(std::isfinite(point.frequency_hz) && point.frequency_hz >= 0.0);
-            require(point.frequency_hz > previous);
-            previous = point.frequency_hz;
-            require(std::isfinite(point.r_ohm) && std::isfinite(point.x_ohm));
-        }
-        return;
-    }
-    require(result.sweep.points.empty());
-    require(!result.message.empty());
-    std::size_t lines = 1;
-    for (char c : text) lines += (c == '\n' || c == '\r');
-    require(result.line <= lines);
-}
-
-bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // The lines of the text, cut here character by character.
 std::vector<std::string> lines_of(const std::string& text) {
@@ -112,15 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (c == '\n') crlf += '\r';
             crlf += c;
         }
-        const SweepReadResult again = read_text(crlf);
-        require(again.ok == result.ok && again.line == result.line && again.message == result.message);
-        require(again.sweep.points.size() == result.sweep.points.size());
-        for (std::size_t i = 0; i < result.sweep.points.size(); ++i) {
-            const auto& a = result.sweep.points[i];
-            const auto& b = again.sweep.points[i];
-            require(same_bits(a.frequency_hz, b.frequency_hz) && same_bits(a.r_ohm, b.r_ohm) &&
-                    same_bits(a.x_ohm, b.x_ohm));
-        }
+        sweep_fuzz::require_same(read_text(crlf), result);
     }
     return 0;
 }

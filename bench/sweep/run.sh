@@ -25,7 +25,10 @@ runs="${4:-3}"
 python=/usr/bin/python3
 mkdir -p "$work"
 sweep="$work/sweep-$points.s1p"
-design_options=(--frequency 14.2 --wire 2mm --spacing 50mm)
+# The same model on both sides: scikit-rf's job is the ideal shorted stub of
+# Z0HP, so the program runs its stub model (its default, the loop as built,
+# differs from the ideal line by a few parts in 1e8).
+design_options=(--frequency 14.2 --wire 2mm --spacing 50mm --model stub)
 job_options=(--band all --quiet)
 
 if [ ! -s "$sweep" ]; then

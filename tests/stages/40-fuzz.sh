@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # libFuzzer with AddressSanitizer and UndefinedBehaviorSanitizer (clang 14,
-# build-fuzz): each target runs for HAIRPIN_FUZZ_SECONDS (60 by default),
+# build-fuzz): each target runs for HAIRPIN_FUZZ_SECONDS (60 by default; the
+# three newest, nec_output, web_options and command_line, for a third of it,
+# so that the stage stays near 6 minutes),
 # starting from its seed corpus in fuzz/corpus/. A crash, a sanitizer
 # report, an input that takes over 10 s, a single allocation over 512 MB
 # or a process over 2 GiB (with the sanitizers libFuzzer settles near 0.5 GiB) fails the
@@ -14,7 +16,7 @@ fi
 set -e
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DHAIRPIN_FUZZ=ON \
   -DHAIRPIN_TESTS=OFF -DHAIRPIN_BENCHMARKS=OFF -DHAIRPIN_WERROR=ON
-targets="value_reader output_records decimal_to_single sweep_file"
+targets="value_reader output_records decimal_to_single sweep_file nec_output web_options command_line"
 cmake --build build-fuzz --parallel 2 --target $(for t in $targets; do printf 'fuzz_%s ' "$t"; done)
 set +e
 
@@ -24,13 +26,15 @@ for target in $targets; do
   work=build-fuzz/corpus-work/$target
   artifacts=build-fuzz/artifacts/$target
   mkdir -p "$work" "$artifacts"
-  echo "--- fuzz_$target for $seconds s"
+  run_seconds=$seconds
+  case $target in nec_output|web_options|command_line) run_seconds=$(( (seconds + 2) / 3 )) ;; esac
+  echo "--- fuzz_$target for $run_seconds s"
   # New inputs go to the work corpus; the seeds in the repository stay as
   # they are. Status 1 for every kind of failure (libFuzzer's own default
   # would be 77, which reads as "skipped" to the stage runner).
   log=build-fuzz/logs/$target.log
   mkdir -p build-fuzz/logs
-  build-fuzz/fuzz/fuzz_$target -max_total_time="$seconds" -rss_limit_mb=2048 -malloc_limit_mb=512 \
+  build-fuzz/fuzz/fuzz_$target -max_total_time="$run_seconds" -rss_limit_mb=2048 -malloc_limit_mb=512 \
     -timeout=10 -max_len=8192 -error_exitcode=1 -timeout_exitcode=1 -print_final_stats=1 \
     -artifact_prefix="$artifacts/" "$work" "fuzz/corpus/$target" >"$log" 2>&1
   status=$?

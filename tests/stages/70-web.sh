@@ -16,8 +16,8 @@
 #   - hairpin-sweep.wasm through its JSON entry against the native
 #     hairpin-sweep's command line: standard output, standard error, status
 #     and the CSV, JSON, S1P and SVG on the example, on project fixtures of
-#     every format, from standard input, on usage and data errors, and on the
-#     real sweeps of /work/shared/data/sweeps where they are (read in place);
+#     every format, from standard input, on usage and data errors, on a
+#     sweep of 1,000,000 points, and on the real sweeps of /work/shared/data/sweeps where they are (read in place);
 #   - the page (tests/web/run.sh): hairpin.html's size, every transcript
 #     typed into its terminal and the form against the native hairpin-sweep
 #     in Chromium, one case of each kind in Firefox ESR; skipped, and said
@@ -177,6 +177,12 @@ sweep usage-not-a-number $fixtures/s_ri_mhz_r50.s1p frequency=14,2
 sweep data-bad-number $fixtures/bad_number.s1p frequency=14.2
 sweep data-no-file "$scratch/no-such-sweep.s1p" frequency=14.2
 sweep data-outside $fixtures/s_ri_mhz_r50.s1p frequency=99
+# A large sweep, where the memory grows to hundreds of MiB: 1,000,000
+# points (Node 20 crashed from 625,000 points before the memory's growth was
+# changed; cmake/wasi_programs.cmake).
+/usr/bin/python3 bench/sweep/make_sweep.py "$scratch/large.s1p" 1000000
+sweep large-1000000-points "$scratch/large.s1p" frequency=14.2 wire=2mm spacing=50mm band=all quiet=true
+rm -f "$scratch/large.s1p" "$scratch"/large-1000000-points/*/out.*
 shared=/work/shared/data/sweeps
 if [ -d "$shared" ]; then
   [ -f "$shared/loop-20m.s1p" ] && sweep real-loop-20m "$shared/loop-20m.s1p" frequency=14.2

@@ -245,6 +245,18 @@ const std::vector<NecErrorCase> error_cases = {
      "not a finite number 'NAN'"},
     {"a malformed segment", banner + block("1.4000E+01", row("1", "1x", "6.6754E+01", "-3.7813E+01")), {}, 21,
      "malformed segment number '1x'"},
+    {"a row of tag -1: the row is named, not the heading",
+     banner + block("1.4000E+01", row("-1", "11", "6.6754E+01", "-3.7813E+01")), {}, 21,
+     "tag -1 in a row of the ANTENNA INPUT PARAMETERS table: a tag is 0 (a wire without one) or more"},
+    {"a row of tag -1 after a good one",
+     banner + block("1.4000E+01", dipole_rows + row("-1", "12", "6.6754E+01", "-3.7813E+01")), {}, 22,
+     "tag -1 in a row of the ANTENNA INPUT PARAMETERS table: a tag is 0 (a wire without one) or more"},
+    {"a frequency beyond any antenna's", banner + block("1.4600E+300", dipole_rows), {}, 11,
+     "frequency '1.4600E+300' MHz is none an antenna is modelled at (above 0, at most 1000000 MHz)"},
+    {"a frequency just above 1 THz", banner + block("1.0001E+06", dipole_rows), {}, 11,
+     "frequency '1.0001E+06' MHz is none an antenna is modelled at (above 0, at most 1000000 MHz)"},
+    {"a frequency of 0", banner + block("0.0000E+00", dipole_rows), {}, 11,
+     "frequency '0.0000E+00' MHz is none an antenna is modelled at (above 0, at most 1000000 MHz)"},
 };
 
 class NecOutputRefuses : public ::testing::TestWithParam<NecErrorCase> {};

@@ -3,8 +3,12 @@
 // line (trim, comments, blanks).
 #include "sweep/input/sweep_lines.h"
 
+#include "sweep/input/byte_source.h"
+#include "sweep/input/sweep_file.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -94,6 +98,99 @@ TEST(SweepLines, LineLengthsAroundTheChunk) {
     }
     EXPECT_FALSE(lines.next().has_value());
     EXPECT_FALSE(lines.too_long());
+}
+
+// A source that gives its text in pieces of `piece` bytes, then fails with
+// `failure` instead of ending (a disk that fails, a connection reset).
+class FailingSource : public ByteSource {
+public:
+    FailingSource(std::string text, std::size_t piece, std::string failure)
+        : text_(std::move(text)), piece_(piece), planned_(std::move(failure)) {}
+    std::size_t read(char* buffer, std::size_t size) override {
+        if (given_ == text_.size()) {
+            failure_ = planned_;
+            return 0;
+        }
+        const std::size_t count = std::min({size, piece_, text_.size() - given_});
+        text_.copy(buffer, count, given_);
+        given_ += count;
+        return count;
+    }
+    const std::string& failure() const override { return failure_; }
+
+private:
+    std::string text_;
+    std::size_t piece_, given_ = 0;
+    std::string planned_, failure_;
+};
+
+// A read that fails is an error whatever was read before it: a whole
+// sweep's first half, a point cut inside a number, nothing at all; short
+// reads (a pipe's) are no end. The reader's own view of the cut text (a
+// number too few, a sweep that ends early) gives way to the read error.
+TEST(SweepLines, AFailedReadIsAnErrorNotTheEnd) {
+    std::string sweep = "# MHz Z RI R 50\n";
+    for (int i = 0; i < 4000; ++i) sweep += std::to_string(13.8 + i * 0.0002) + " 21.5 -21.104\n";
+    struct Row {
+        const char* label;
+        std::string text;
+        std::size_t piece;
+        std::string failure;  // empty: the source ends
+        std::string message;  // read_sweep's; empty: read whole
+        std::size_t points;
+    } rows[] = {
+        {"whole, in short reads", sweep, 7, "", "", 4000},
+        {"failing after whole lines", sweep.substr(0, 70000 - 70000 % 20), 4096, "Connection reset by peer",
+         "cannot be read: Connection reset by peer", 0},
+        {"failing inside a number", sweep.substr(0, sweep.find("-21.104") + 3), 65536, "Input/output error",
+         "cannot be read: Input/output error", 0},
+        {"failing at once", "", 1, "Is a directory", "cannot be read: Is a directory", 0},
+        {"failing after the option line", "# MHz Z RI R 50\n", 3, "Input/output error",
+         "cannot be read: Input/output error", 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        FailingSource lines_source(row.text, row.piece, row.failure);
+        SweepLines lines(lines_source);
+        std::string joined;
+        while (const auto line = lines.next()) (joined += *line) += '\n';
+        EXPECT_EQ(lines.read_failure(), row.failure);
+        const bool cut = !row.text.empty() && row.text.back() != '\n';
+        EXPECT_TRUE(joined == row.text + (cut ? "\n" : "")) << "the lines are all the text read";
+
+        FailingSource sweep_source(row.text, row.piece, row.failure);
+        const SweepReadResult read = read_sweep(sweep_source);
+        EXPECT_EQ(read.ok, row.message.empty());
+        if (!row.message.empty()) {
+            EXPECT_EQ(read.message, row.message);
+            EXPECT_EQ(read.line, 0u);
+        }
+        EXPECT_EQ(read.sweep.points.size(), row.points);
+    }
+}
+
+// Bare CR line ends cost what LF ends cost: the chunk's next LF is not
+// looked for again at every CR. Counted, not timed: the lines of a CR-only
+// text come out the same as those of the LF text (bench/sweep_lines_bench
+// gives the times).
+TEST(SweepLines, CrOnlyLinesAreTheLfLines) {
+    std::string lf, cr;
+    for (int i = 0; i < 200000; ++i) {
+        const std::string line = std::to_string(i) + " 0.25 -0.125";
+        lf += line + "\n";
+        cr += line + "\r";
+    }
+    std::istringstream lf_input(lf), cr_input(cr);
+    SweepLines lf_lines(lf_input), cr_lines(cr_input);
+    std::size_t count = 0;
+    while (const auto line = lf_lines.next()) {
+        const auto other = cr_lines.next();
+        ASSERT_TRUE(other.has_value());
+        ASSERT_TRUE(*other == *line) << "line " << count + 1;
+        ++count;
+    }
+    EXPECT_FALSE(cr_lines.next().has_value());
+    EXPECT_EQ(count, 200000u);
 }
 
 struct TextCase {

@@ -7,6 +7,7 @@
 // reference_check.py and against mpmath by feed_line_test.cpp).
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -234,6 +235,78 @@ TEST(SweepProgram, DataErrors) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
         const Outcome run = sweep(row.arguments);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, row.error);
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+// Runs hairpin-sweep with `input` as its standard input descriptor.
+Outcome sweep_reading(const std::vector<std::string>& arguments, int input) {
+    TempDir dir;
+    const fs::path out = dir.path / "out", err = dir.path / "err";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (o < 0 || e < 0 || ::dup2(input, 0) < 0 || ::dup2(o, 1) < 0 || ::dup2(e, 2) < 0) ::_exit(126);
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(program.c_str(), argv.data());
+        ::_exit(127);
+    }
+    int raw = 0;
+    ::waitpid(child, &raw, 0);
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_file(out), read_file(err)};
+}
+
+// A read that fails is a read error with the system's message, status 1,
+// never the end of the sweep: a file that fails (/proc/self/mem, unmapped
+// at offset 0: EIO), a directory as FILE or as standard input, a connection
+// reset after half the sweep (a socket whose peer closed with data unread,
+// which Linux reports as ECONNRESET once the data sent is read).
+TEST(SweepProgram, ReadErrorsAreErrors) {
+    const std::string f = fixtures + "/s_ri_mhz_r50.s1p";
+    const std::string half = [&] {
+        const std::string whole = read_file(f);
+        return whole.substr(0, whole.size() / 2 + 5);  // cut inside a line
+    }();
+    struct Row {
+        const char* label;
+        std::vector<std::string> arguments;
+        std::string input;  // "socket": the reset connection; else a path for standard input
+        std::string error;
+    } rows[] = {
+        {"a file whose read fails", {"/proc/self/mem", "--frequency", "14.2"}, "/dev/null",
+         "hairpin-sweep: /proc/self/mem: cannot be read: Input/output error\n"},
+        {"the --after file's read fails", {f, "--frequency", "14.2", "--element-length", "10m", "--after",
+                                           "/proc/self/mem", "--changed-by", "-50mm"}, "/dev/null",
+         "hairpin-sweep: /proc/self/mem: cannot be read: Input/output error\n"},
+        {"a directory as standard input", {"-", "--frequency", "14.2"}, fixtures,
+         "hairpin-sweep: (standard input): cannot be read: Is a directory\n"},
+        {"a directory as FILE", {fixtures, "--frequency", "14.2"}, "/dev/null",
+         "hairpin-sweep: " + fixtures + ": cannot be read: Is a directory\n"},
+        {"standard input reset after half the sweep", {"-", "--frequency", "14.2"}, "socket",
+         "hairpin-sweep: (standard input): cannot be read: Connection reset by peer\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        if (row.arguments[0] == "/proc/self/mem" && !fs::exists("/proc/self/mem")) continue;
+        int input = -1;
+        if (row.input == "socket") {
+            int ends[2];
+            ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
+            ASSERT_EQ(::write(ends[0], "x", 1), 1);  // left unread at the far end
+            ASSERT_EQ(::write(ends[1], half.data(), half.size()), static_cast<ssize_t>(half.size()));
+            ::close(ends[1]);
+            input = ends[0];
+        } else {
+            input = ::open(row.input.c_str(), O_RDONLY);
+            ASSERT_GE(input, 0) << row.input;
+        }
+        const Outcome run = sweep_reading(row.arguments, input);
+        ::close(input);
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.err, row.error);
         EXPECT_EQ(run.out, "");

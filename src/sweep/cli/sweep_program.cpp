@@ -1,19 +1,19 @@
 #include "sweep/cli/sweep_program.h"
 
-#include <cerrno>
 #include <cmath>
-#include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <utility>
 
 #include "sweep/output/file_kind.h"
 #include "sweep/numbers/number_text.h"
+#include "sweep/output/output_clash.h"
 #include "sweep/output/output_files.h"
 #include "sweep/output/outputs.h"
 #include "sweep/output/report_text.h"
 #include "sweep/input/sweep_file.h"
+#include "sweep/input/system_input.h"
 #include "sweep/analysis/element_trim.h"
 #include "sweep/analysis/sweep_result.h"
 #include "sweep/analysis/sweep_warnings.h"
@@ -37,23 +37,15 @@ std::optional<Sweep> feed_point_sweep(const std::string& path, const SweepReadOp
                                       const std::optional<FeedLine>& through, std::istream& in, std::ostream& err,
                                       std::vector<std::string>& warnings, std::string_view warning_lead) {
     const std::string name = path == "-" ? "(standard input)" : path;
-    SweepReadResult read;
-    if (path == "-") {
-        read = read_sweep(in, read_options);
-    } else {
-        // A directory opens for reading on POSIX, and then reads as nothing.
-        const bool directory = file_kind(path) == FileKind::directory;
-        errno = 0;
-        std::ifstream file;
-        if (!directory) file.open(path, std::ios::binary);
-        if (!file.is_open()) {
-            const int cause = directory ? EISDIR : errno;
-            data_error(err, name, "cannot be read: " + (cause ? std::generic_category().message(cause)
-                                                              : std::string("cannot open it")));
-            return std::nullopt;
-        }
-        read = read_sweep(file, read_options);
+    // Read through the system, so that a failed read is an error with its
+    // cause, never an early end (a directory reads as "Is a directory").
+    SystemInput file;
+    if (path != "-" && !file.open(path)) {
+        data_error(err, name, "cannot be read: " + file.failure());
+        return std::nullopt;
     }
+    const std::unique_ptr<ByteSource> standard_input = path == "-" ? standard_input_source(in) : nullptr;
+    SweepReadResult read = read_sweep(path == "-" ? *standard_input : file, read_options);
     if (!read.ok) {
         data_error(err, read.line != 0 ? name + ":" + std::to_string(read.line) : name, read.message);
         return std::nullopt;
@@ -96,11 +88,26 @@ std::string outside_sweep_message(double frequency_mhz, const std::vector<SweepP
            mhz_text(points.front().frequency_hz) + " to " + mhz_text(points.back().frequency_hz) + " MHz)";
 }
 
+// An output that is an input, another output or standard output's file:
+// the usage error, found before anything is read or written.
+std::string output_clash(const SweepOptions& o) {
+    std::vector<NamedPath> inputs{{"FILE", o.input}}, outputs;
+    if (!o.after.empty()) inputs.push_back({"--after", o.after});
+    for (std::size_t i = 0; i < output_count; ++i) {
+        if (!o.outputs[i].empty()) outputs.push_back({std::string(output_kinds()[i].option), o.outputs[i]});
+    }
+    return find_output_clash(inputs, outputs);
+}
+
 }  // namespace
 
 int run_sweep(const SweepOptions& o, std::istream& in, std::ostream& out, std::ostream& err,
               std::string_view version) {
     const std::string name = o.input == "-" ? "(standard input)" : o.input;
+    if (const std::string clash = output_clash(o); !clash.empty()) {
+        err << program << clash << '\n';
+        return 2;
+    }
 
     // The sweep.
     std::vector<std::string> warnings;
@@ -185,7 +192,7 @@ int run_sweep(const SweepOptions& o, std::istream& in, std::ostream& out, std::o
     for (const std::string& warning : r.warnings) err << program << "warning: " << warning << '\n';
 
     // The outputs, whole or not at all, each streamed to its file by
-    // commit().
+    // write() and put in place by publish().
     PendingOutputs outputs;
     const OutputKind* to_stdout = nullptr;
     bool opened = true;
@@ -202,11 +209,12 @@ int run_sweep(const SweepOptions& o, std::istream& in, std::ostream& out, std::o
             break;
         }
     }
-    if (!opened || !outputs.commit()) {
+    // Every file whole in its temporary, and standard output written and
+    // flushed, before any output replaces what was there.
+    if (!opened || !outputs.open() || !outputs.write()) {
         err << program << outputs.error() << '\n';
         return 1;
     }
-
     if (to_stdout) {
         to_stdout->write(out, r, version);
     } else {
@@ -214,7 +222,12 @@ int run_sweep(const SweepOptions& o, std::istream& in, std::ostream& out, std::o
     }
     out.flush();
     if (!out) {
+        outputs.discard();
         err << program << "standard output: writing failed\n";
+        return 1;
+    }
+    if (!outputs.publish()) {
+        err << program << outputs.error() << '\n';
         return 1;
     }
     return 0;

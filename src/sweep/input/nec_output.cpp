@@ -79,6 +79,15 @@ std::optional<int> whole_number(std::string_view text) {
     return value;
 }
 
+// "-1", "-12": a whole number below 0, which no tag or segment is.
+bool is_negative_whole(std::string_view text) {
+    return text.size() > 1 && text.front() == '-' && whole_number(text.substr(1)).has_value();
+}
+
+// The highest frequency a block may have: 1 THz, beyond any antenna a
+// NEC-2 engine models (its printed frequencies have four decimals).
+constexpr double highest_frequency_hz = 1e12;
+
 std::string frequency_text(double frequency_hz) { return mhz_text(frequency_hz) + " MHz"; }
 
 // "FREQUENCY : 1.4200E+01 MHz" or "FREQUENCY= 1.4200E+01 MHZ" -> the number's
@@ -172,6 +181,12 @@ private:
         std::string message;
         const std::optional<double> hertz = frequency_field(*field, 6, message);
         if (!hertz) return ReadFailure{number, message};
+        // An engine prints what its FR card asked for: a frequency no
+        // antenna has is a damaged file, not a point.
+        if (!(*hertz > 0.0) || *hertz > highest_frequency_hz) {
+            return ReadFailure{number, "frequency " + quoted_field(*field) +
+                                           " MHz is none an antenna is modelled at (above 0, at most 1000000 MHz)"};
+        }
         if (!sweep_.points.empty() && *hertz == sweep_.points.back().frequency_hz) {
             return ReadFailure{number, "frequency " + frequency_text(*hertz) + " printed twice, on lines " +
                                            std::to_string(last_point_line_) + " and " + std::to_string(number) +
@@ -219,6 +234,12 @@ private:
                 break;
             }
             const std::optional<int> tag = whole_number(fields[0]);
+            if (!tag && count == row_fields && is_negative_whole(fields[0])) {
+                // A row, by its shape, whose tag no wire has.
+                return ReadFailure{lines_.number(), "tag " + std::string(fields[0]) +
+                                                        " in a row of the ANTENNA INPUT PARAMETERS table: a tag is 0 "
+                                                        "(a wire without one) or more"};
+            }
             if (!tag) {
                 if (sources.count == 0 && ++column_heads <= max_column_heads) continue;
                 ended_table_ = *line;

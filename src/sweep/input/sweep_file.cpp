@@ -75,10 +75,13 @@ std::string_view format_name(SweepFormat format) {
     return "";
 }
 
-SweepReadResult read_sweep(std::istream& input, const SweepReadOptions& options) {
+SweepReadResult read_sweep(ByteSource& input, const SweepReadOptions& options) {
     SweepReadResult result;
     SweepLines lines(input);
     std::optional<ReadFailure> failure = read_lines(lines, options, result.sweep);
+    // A failed read ended the lines early: whatever the reader made of
+    // them, the file was not read whole.
+    if (!lines.read_failure().empty()) failure = ReadFailure{0, "cannot be read: " + lines.read_failure()};
     if (!failure && result.sweep.points.empty()) failure = ReadFailure{0, "no data: the sweep is empty"};
     if (failure) {
         result.line = failure->line;
@@ -89,6 +92,11 @@ SweepReadResult read_sweep(std::istream& input, const SweepReadOptions& options)
     }
     result.ok = true;
     return result;
+}
+
+SweepReadResult read_sweep(std::istream& input, const SweepReadOptions& options) {
+    StreamSource source(input);
+    return read_sweep(source, options);
 }
 
 }  // namespace hairpin::sweep

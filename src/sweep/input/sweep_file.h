@@ -36,6 +36,8 @@
 #include <string_view>
 #include <vector>
 
+#include "sweep/input/byte_source.h"
+
 namespace hairpin::sweep {
 
 struct SweepPoint {
@@ -85,7 +87,10 @@ struct SweepReadResult {
 };
 
 // Reads the whole stream. Memory stays within a small multiple of the
-// points' own size, whatever the input.
+// points' own size, whatever the input. A failed read is an error whatever
+// was read before it: line 0, "cannot be read: " and the system's message
+// ("cannot be read: Input/output error").
+SweepReadResult read_sweep(ByteSource& input, const SweepReadOptions& options = {});
 SweepReadResult read_sweep(std::istream& input, const SweepReadOptions& options = {});
 
 }  // namespace hairpin::sweep

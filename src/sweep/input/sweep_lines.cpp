@@ -7,18 +7,12 @@ namespace {
 
 constexpr std::size_t chunk_size = std::size_t{1} << 16;
 
-// The first CR or LF in [begin, end), or end: the LF by memchr, then a CR
-// before it (rare) by memchr again.
-const char* line_end(const char* begin, const char* end) {
-    const auto* lf = static_cast<const char*>(std::memchr(begin, '\n', static_cast<std::size_t>(end - begin)));
-    const char* limit = lf ? lf : end;
-    const auto* cr = static_cast<const char*>(std::memchr(begin, '\r', static_cast<std::size_t>(limit - begin)));
-    return cr ? cr : limit;
-}
-
 }  // namespace
 
-SweepLines::SweepLines(std::istream& input) : input_(input), chunk_(chunk_size) {}
+SweepLines::SweepLines(ByteSource& input) : input_(input), chunk_(chunk_size) {}
+
+SweepLines::SweepLines(std::istream& input)
+    : stream_(std::make_unique<StreamSource>(input)), input_(*stream_), chunk_(chunk_size) {}
 
 std::optional<std::string_view> SweepLines::next() {
     if (too_long_) return std::nullopt;  // the rest of that line is no line
@@ -36,9 +30,18 @@ std::optional<std::string_view> SweepLines::next() {
                 continue;
             }
         }
+        // The line ends at the first CR or LF: the chunk's next LF, found
+        // once and kept until passed, then a CR before it by memchr, which
+        // looks no further than this line.
         const char* begin = chunk_.data() + position_;
         const char* end = chunk_.data() + filled_;
-        const char* stop = line_end(begin, end);
+        if (next_lf_ < position_) {
+            const auto* lf = static_cast<const char*>(std::memchr(begin, '\n', filled_ - position_));
+            next_lf_ = lf ? static_cast<std::size_t>(lf - chunk_.data()) : filled_;
+        }
+        const char* limit = chunk_.data() + next_lf_;
+        const auto* cr = static_cast<const char*>(std::memchr(begin, '\r', static_cast<std::size_t>(limit - begin)));
+        const char* stop = cr ? cr : limit;
         const std::size_t length = static_cast<std::size_t>(stop - begin);
         if (assembled_.size() + length > max_sweep_line_length) {
             too_long_ = true;
@@ -60,11 +63,14 @@ std::optional<std::string_view> SweepLines::next() {
 }
 
 bool SweepLines::refill() {
-    if (!input_) return false;
-    input_.read(chunk_.data(), static_cast<std::streamsize>(chunk_.size()));
-    filled_ = static_cast<std::size_t>(input_.gcount());
+    // A short read is not the end: only 0 is (or a failure).
+    filled_ = input_.read(chunk_.data(), chunk_.size());
     position_ = 0;
-    return filled_ != 0;
+    next_lf_ = 0;
+    if (filled_ == 0) return false;
+    const auto* lf = static_cast<const char*>(std::memchr(chunk_.data(), '\n', filled_));
+    next_lf_ = lf ? static_cast<std::size_t>(lf - chunk_.data()) : filled_;
+    return true;
 }
 
 std::string_view SweepLines::finish(std::string_view line) {

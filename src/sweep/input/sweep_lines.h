@@ -9,7 +9,12 @@
 //   "\xEF\xBB\xBFa"   -> "a" (line 1), then nothing
 //   "\n"             -> "" (line 1), then nothing;  "" -> nothing at all
 // A line longer than the limit ends the lines: next() gives nothing from
-// then on, too_long() is true and number() is that line's.
+// then on, too_long() is true and number() is that line's. A failed read
+// ends them too: read_failure() then holds the system's message (a line
+// cut by the failure is still given, so the reader's own complaint about it
+// must give way to the read error).
+// Finding a line's end costs its own length, whatever ends the lines (the
+// next LF of a chunk is found once, not once per CR-ended line).
 //
 // The text of a line: blanks are space, tab, form feed and vertical tab.
 //   trim("  a b \t")            -> "a b"
@@ -21,10 +26,13 @@
 #include <array>
 #include <cstddef>
 #include <istream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "sweep/input/byte_source.h"
 
 namespace hairpin::sweep {
 
@@ -32,6 +40,8 @@ inline constexpr std::size_t max_sweep_line_length = std::size_t{1} << 20;
 
 class SweepLines {
 public:
+    explicit SweepLines(ByteSource& input);
+    // A stream's bytes (StreamSource).
     explicit SweepLines(std::istream& input);
 
     // The next line, or nothing at the end of the stream or at a line over
@@ -43,15 +53,19 @@ public:
     // before the first.
     std::size_t number() const { return number_; }
     bool too_long() const { return too_long_; }
+    // Empty unless reading failed; then the system's message.
+    const std::string& read_failure() const { return input_.failure(); }
 
 private:
     bool refill();
     std::string_view finish(std::string_view line);
 
-    std::istream& input_;
+    std::unique_ptr<StreamSource> stream_;  // when made from a stream
+    ByteSource& input_;
     std::vector<char> chunk_;
     std::size_t position_ = 0;
     std::size_t filled_ = 0;
+    std::size_t next_lf_ = 0;  // the chunk's first LF at or after position_, or filled_
     bool skip_lf_ = false;
     bool too_long_ = false;
     std::size_t number_ = 0;

@@ -95,6 +95,31 @@ private:
     std::string error_;
 };
 
+// What makes a file itself, whatever path reaches it: the device and the
+// file's number on it (POSIX st_dev and st_ino; Windows the volume's serial
+// number and the file index). Two paths name one file when their identities
+// are equal; `known` is false when there is no file (or it cannot be
+// looked at).
+//   file_identity("in.s1p") == file_identity("./in.s1p")    (and through links)
+//   file_identity("no/such") -> known false
+struct FileIdentity {
+    bool known = false;
+    bool regular = false;  // a regular file (not a device, FIFO, directory...)
+    unsigned long long device = 0, number = 0;
+    bool same_file(const FileIdentity& other) const {
+        return known && other.known && device == other.device && number == other.number;
+    }
+};
+FileIdentity file_identity(const std::string& path);
+// The file standard input (0) or standard output (1) is open on.
+FileIdentity standard_stream_identity(int stream);
+
+// Whether the existing file `path` could be opened for writing as the
+// shell's ">" would open it (its mode, its owner, a read-only file system,
+// an immutable file): empty when it could, else the system's message
+// ("Permission denied"). Nothing is written or truncated.
+std::string cannot_open_for_writing(const std::string& path);
+
 // Renames the closed file `temporary` to `path` in one step; `replaces` says
 // that `path` is an existing regular file whose place it takes. False with
 // `error` set when it cannot.

@@ -95,6 +95,37 @@ OutputPlace find_output_place(const std::string& path) {
     }
 }
 
+namespace {
+
+FileIdentity identity_of(const struct stat& facts) {
+    return {true, S_ISREG(facts.st_mode), static_cast<unsigned long long>(facts.st_dev),
+            static_cast<unsigned long long>(facts.st_ino)};
+}
+
+}  // namespace
+
+FileIdentity file_identity(const std::string& path) {
+    struct stat facts {};
+    if (::stat(path.c_str(), &facts) != 0) return {};
+    return identity_of(facts);
+}
+
+FileIdentity standard_stream_identity(int stream) {
+    struct stat facts {};
+    if (::fstat(stream, &facts) != 0) return {};
+    return identity_of(facts);
+}
+
+std::string cannot_open_for_writing(const std::string& path) {
+    // Opened as ">" would, without O_TRUNC, and closed at once: what the
+    // system says is what the shell would say. O_NONBLOCK: a FIFO never
+    // waits here.
+    const int handle = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (handle < 0) return message(errno);
+    ::close(handle);
+    return "";
+}
+
 SystemFile::~SystemFile() {
     if (handle_ >= 0) ::close(handle_);
 }

@@ -125,13 +125,69 @@ OutputPlace find_output_place(const std::string& path) {
     return place;
 }
 
+namespace {
+
+FileIdentity identity_of(HANDLE handle) {
+    BY_HANDLE_FILE_INFORMATION facts{};
+    if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &facts)) return {};
+    return {true, (facts.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0, facts.dwVolumeSerialNumber,
+            (static_cast<unsigned long long>(facts.nFileIndexHigh) << 32) | facts.nFileIndexLow};
+}
+
+}  // namespace
+
+FileIdentity file_identity(const std::string& path) {
+    DWORD cause = 0;
+    const HANDLE handle = open_to_look(path, cause);
+    if (handle == INVALID_HANDLE_VALUE) return {};
+    const FileIdentity identity = identity_of(handle);
+    CloseHandle(handle);
+    return identity;
+}
+
+FileIdentity standard_stream_identity(int stream) {
+    const HANDLE handle = GetStdHandle(stream == 0 ? STD_INPUT_HANDLE : STD_OUTPUT_HANDLE);
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return {};
+    return identity_of(handle);
+}
+
+std::string cannot_open_for_writing(const std::string& path) {
+    const int handle = _open(path.c_str(), _O_WRONLY | _O_BINARY | _O_NOINHERIT);
+    if (handle < 0) return message(errno);
+    _close(handle);
+    return "";
+}
+
 SystemFile::~SystemFile() {
     if (handle_ >= 0) _close(handle_);
 }
 
 bool SystemFile::create_new(const std::string& path) {
-    handle_ = _open(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
-    if (handle_ < 0) error_ = message(errno);
+    // Shared for deletion, so that a console event can remove it while it is
+    // open (temporary_guard_win32.cpp): it goes when the process's handle
+    // closes.
+    const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE | DELETE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        // The C library's words for it, as every other message here.
+        const int again = _open(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+                                _S_IREAD | _S_IWRITE);
+        if (again >= 0) {  // made in between: not ours to keep
+            _close(again);
+            DeleteFileA(path.c_str());
+            error_ = message(EEXIST);
+        } else {
+            error_ = message(errno);
+        }
+        return false;
+    }
+    handle_ = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_WRONLY | _O_BINARY);
+    if (handle_ < 0) {
+        error_ = message(errno);
+        CloseHandle(file);
+        DeleteFileA(path.c_str());
+    }
     return handle_ >= 0;
 }
 

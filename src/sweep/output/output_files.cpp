@@ -7,8 +7,14 @@
 #include <system_error>
 #include <vector>
 
+#include "sweep/output/temporary_guard.h"
+
 namespace hairpin::sweep {
 namespace {
+
+// The longest name a directory entry may have on the systems served
+// (NAME_MAX on Linux and the BSDs, 255 UTF-16 units on Windows).
+constexpr std::size_t longest_name = 255;
 
 std::string temporary_name(const std::string& path, std::mt19937_64& random) {
     const PathParts target = split_path(path);
@@ -17,11 +23,14 @@ std::string temporary_name(const std::string& path, std::mt19937_64& random) {
     std::uint64_t bits = random();
     for (int i = 0; i < 8; ++i, bits >>= 4) tag += hex[bits & 15];
     // Appended piece by piece: GCC 12 at -O3 warns (-Wrestrict, wrongly) on
-    // a literal + std::string chain.
+    // a literal + std::string chain. The target's name is in it when the
+    // whole still fits in a name: ".NAME." and ".tmp" add 14 characters.
     std::string file = target.folder;
     file += '.';
-    file += target.name;
-    file += '.';
+    if (target.name.size() + 1 + 1 + tag.size() + 4 <= longest_name) {
+        file += target.name;
+        file += '.';
+    }
     file += tag;
     file += ".tmp";
     return file;
@@ -71,42 +80,68 @@ private:
 
 PendingOutputs::~PendingOutputs() { discard(); }
 
-bool PendingOutputs::fail(const std::string& why) {
-    Pending& pending = *pending_.back();
+bool PendingOutputs::fail(const Pending& pending, const std::string& why) {
     error_ = pending.path + ": cannot be written: " + why;
-    if (pending.file.is_open()) pending.file.close();
-    if (!pending.temporary.empty()) remove_temporary(pending.temporary);
-    pending_.pop_back();
+    discard();
     return false;
 }
 
 bool PendingOutputs::add(const std::string& path, Writer writer) {
-    static std::mt19937_64 random{std::random_device{}()};
     pending_.push_back(std::make_unique<Pending>());
-    Pending& pending = *pending_.back();  // registered first: fail() removes what it leaves
+    Pending& pending = *pending_.back();
     pending.path = path;
     pending.writer = std::move(writer);
     const OutputPlace place = find_output_place(path);
-    if (!place.error.empty()) return fail(place.error);
+    if (!place.error.empty()) return fail(pending, place.error);
     pending.target = place.path;
     switch (place.kind) {
     case FileKind::directory:
-        return fail(std::generic_category().message(EISDIR));
+        return fail(pending, std::generic_category().message(EISDIR));
     case FileKind::other:
-        return pending.file.open_existing(place.path) || fail(pending.file.error());
+        pending.in_place = true;
+        return true;
     case FileKind::regular:
+        // Refused as the shell's ">" would refuse it, though a rename
+        // would not ask the file itself.
+        if (const std::string why = cannot_open_for_writing(place.path); !why.empty()) return fail(pending, why);
+        pending.replaces = true;
+        return true;
     case FileKind::absent:
-        break;
+        return true;
     }
+    return true;
+}
+
+bool PendingOutputs::create_temporary(Pending& pending) {
+    static std::mt19937_64 random{std::random_device{}()};
     std::string temporary;
     for (int attempt = 0; attempt < 16; ++attempt) {
-        temporary = temporary_name(place.path, random);
+        temporary = temporary_name(pending.target, random);
         if (file_kind(temporary) == FileKind::absent) break;
     }
-    if (!pending.file.create_new(temporary)) return fail(pending.file.error());
+    // Guarded before it exists: a signal from now on removes it.
+    pending.guard = guard_temporary(temporary);
+    if (!pending.file.create_new(temporary)) {
+        release_temporary(pending.guard);
+        pending.guard = -1;
+        return false;
+    }
     pending.temporary = temporary;
-    pending.replaces = place.kind == FileKind::regular;
-    if (pending.replaces && !pending.file.keep_attributes_of(place.path)) return fail(pending.file.error());
+    return !pending.replaces || pending.file.keep_attributes_of(pending.target);
+}
+
+bool PendingOutputs::open() {
+    guard_temporaries();
+    // What is written in place first: a FIFO may wait here for its reader,
+    // and no temporary file exists yet to be left behind.
+    for (auto& pending : pending_) {
+        if (pending->in_place && !pending->file.open_existing(pending->target)) {
+            return fail(*pending, pending->file.error());
+        }
+    }
+    for (auto& pending : pending_) {
+        if (!pending->in_place && !create_temporary(*pending)) return fail(*pending, pending->file.error());
+    }
     return true;
 }
 
@@ -120,30 +155,28 @@ bool PendingOutputs::write_out(Pending& pending) {
     }
     pending.writer = nullptr;  // what it holds is needed no more
     if (written && pending.file.close()) return true;
-    error_ = pending.path + ": cannot be written: " + pending.file.error();
-    return false;
+    return fail(pending, pending.file.error());
 }
 
-bool PendingOutputs::commit() {
+bool PendingOutputs::write() {
     // The temporary files first, then what is written in place: a device
     // gets its bytes only when every file is whole.
     for (const bool in_place : {false, true}) {
         for (auto& pending : pending_) {
-            if (pending->temporary.empty() == in_place && !write_out(*pending)) {
-                discard();
-                return false;
-            }
+            if (pending->in_place == in_place && !write_out(*pending)) return false;
         }
     }
+    return true;
+}
+
+bool PendingOutputs::publish() {
     for (auto& pending : pending_) {
         if (pending->temporary.empty()) continue;
         std::string why;
-        if (!move_into_place(pending->temporary, pending->target, pending->replaces, why)) {
-            error_ = pending->path + ": cannot be written: " + why;
-            discard();
-            return false;
-        }
+        if (!move_into_place(pending->temporary, pending->target, pending->replaces, why)) return fail(*pending, why);
         pending->temporary.clear();
+        release_temporary(pending->guard);
+        pending->guard = -1;
     }
     pending_.clear();
     return true;
@@ -153,6 +186,7 @@ void PendingOutputs::discard() {
     for (auto& pending : pending_) {
         if (pending->file.is_open()) pending->file.close();
         if (!pending->temporary.empty()) remove_temporary(pending->temporary);
+        release_temporary(pending->guard);
     }
     pending_.clear();
 }
