@@ -37,12 +37,11 @@ SweepReadResult read_text(const std::string& text) {
 }
 
 void check(const SweepReadResult& result, const std::string& text) {
-    if (result.ok) {
-        require(!result.sweep.points.empty());
-        require(result.line == 0 && result.message.empty());
-        require(std::isfinite(result.sweep.reference_ohm) && result.sweep.reference_ohm > 0.0);
+    if (result.has_value()) {
+        require(!result->points.empty());
+        require(std::isfinite(result->reference_ohm) && result->reference_ohm > 0.0);
         double previous = -1.0;
-        for (const auto& point : result.sweep.points) {
+        for (const auto& point : result->points) {
             require(std::isfinite(point.frequency_hz) && point.frequency_hz >= 0.0);
             require(point.frequency_hz > previous);
             previous = point.frequency_hz;
@@ -50,11 +49,10 @@ void check(const SweepReadResult& result, const std::string& text) {
         }
         return;
     }
-    require(result.sweep.points.empty());
-    require(!result.message.empty());
+    require(!result.error().message.empty());
     std::size_t lines = 1;
     for (char c : text) lines += (c == '\n' || c == '\r');
-    require(result.line <= lines);
+    require(result.error().line <= lines);
 }
 
 bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
@@ -113,11 +111,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             crlf += c;
         }
         const SweepReadResult again = read_text(crlf);
-        require(again.ok == result.ok && again.line == result.line && again.message == result.message);
-        require(again.sweep.points.size() == result.sweep.points.size());
-        for (std::size_t i = 0; i < result.sweep.points.size(); ++i) {
-            const auto& a = result.sweep.points[i];
-            const auto& b = again.sweep.points[i];
+        require(again.has_value() == result.has_value());
+        if (!result.has_value()) {
+            require(again.error().line == result.error().line && again.error().message == result.error().message);
+            return 0;
+        }
+        require(again->points.size() == result->points.size());
+        for (std::size_t i = 0; i < result->points.size(); ++i) {
+            const auto& a = result->points[i];
+            const auto& b = again->points[i];
             require(same_bits(a.frequency_hz, b.frequency_hz) && same_bits(a.r_ohm, b.r_ohm) &&
                     same_bits(a.x_ohm, b.x_ohm));
         }

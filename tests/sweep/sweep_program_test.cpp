@@ -576,8 +576,8 @@ std::pair<double, double> at_frequency(const std::vector<hairpin::sweep::SweepPo
 hairpin::sweep::Sweep read_fixture(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     const auto read = hairpin::sweep::read_sweep(file);
-    EXPECT_TRUE(read.ok) << path << ": " << read.message;
-    return read.sweep;
+    EXPECT_TRUE(read.has_value()) << path << ": " << read.error().message;
+    return read.value_or({});
 }
 
 TEST(SweepProgram, JsonReadBack) {
@@ -874,9 +874,9 @@ TEST(SweepProgram, ThroughMovesEveryPointBeforeTheDesign) {
         for (std::size_t i = 0; i < points.size(); ++i) {
             auto& p = points[i];
             const auto moved = hairpin::sweep::move_to_feed_point(row.line, p.frequency_hz, {p.r_ohm, p.x_ohm});
-            ASSERT_EQ(moved.failure, hairpin::sweep::MoveFailure::none);
-            p.r_ohm = moved.impedance.real();
-            p.x_ohm = moved.impedance.imag();
+            ASSERT_TRUE(moved.has_value());
+            p.r_ohm = moved->real();
+            p.x_ohm = moved->imag();
             EXPECT_EQ(j["points"][i]["r_ohm"].get<double>(), p.r_ohm) << i;
             EXPECT_EQ(j["points"][i]["x_ohm"].get<double>(), p.x_ohm) << i;
         }

@@ -76,19 +76,12 @@ std::string_view format_name(SweepFormat format) {
 }
 
 SweepReadResult read_sweep(std::istream& input, const SweepReadOptions& options) {
-    SweepReadResult result;
+    Sweep sweep;
     SweepLines lines(input);
-    std::optional<ReadFailure> failure = read_lines(lines, options, result.sweep);
-    if (!failure && result.sweep.points.empty()) failure = ReadFailure{0, "no data: the sweep is empty"};
-    if (failure) {
-        result.line = failure->line;
-        result.message = std::move(failure->message);
-        result.sweep.points.clear();
-        result.sweep.points.shrink_to_fit();
-        return result;
-    }
-    result.ok = true;
-    return result;
+    std::optional<ReadFailure> failure = read_lines(lines, options, sweep);
+    if (!failure && sweep.points.empty()) failure = ReadFailure{0, "no data: the sweep is empty"};
+    if (failure) return Failure(std::move(*failure));
+    return sweep;
 }
 
 }  // namespace hairpin::sweep

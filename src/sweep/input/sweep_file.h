@@ -36,6 +36,9 @@
 #include <string_view>
 #include <vector>
 
+#include "sweep/input/read_failure.h"
+#include "sweep/numbers/expected.h"
+
 namespace hairpin::sweep {
 
 struct SweepPoint {
@@ -77,15 +80,11 @@ struct Sweep {
     std::vector<SweepPoint> points;
 };
 
-struct SweepReadResult {
-    bool ok = false;
-    Sweep sweep;              // when ok
-    std::size_t line = 0;     // where the error was found; 0 for none
-    std::string message;      // the error, without file name or line
-};
-
-// Reads the whole stream. Memory stays within a small multiple of the
-// points' own size, whatever the input.
+// Reads the whole stream: the sweep, or the error with the line it was
+// found on (0 for none) and its message, without file name or line.
+// Memory stays within a small multiple of the points' own size, whatever
+// the input.
+using SweepReadResult = Expected<Sweep, ReadFailure>;
 SweepReadResult read_sweep(std::istream& input, const SweepReadOptions& options = {});
 
 }  // namespace hairpin::sweep
