@@ -47,7 +47,9 @@ struct SweepPoint {
     double x_ohm;  // feed-point reactance
 };
 
+// One row each in the table of formats (sweep_file.cpp).
 enum class SweepFormat { touchstone_1, touchstone_2, csv, nec_output };
+inline constexpr std::size_t sweep_format_count = 4;
 
 // The format's name, as the report, the JSON and the messages give it:
 // "Touchstone 1.x", "Touchstone 2.0", "CSV", "NEC-2 output".
