@@ -148,7 +148,7 @@ const OptionRow fixed_rows[] = {
      .help = "The hairpin across frequency: loop (the loop as built), stub (the\n"
              "ideal line) or inductor (default loop with --wire and --spacing,\n"
              "inductor otherwise)",
-     .default_text = "loop with --wire and --spacing, inductor otherwise", .text = &OptionTexts::model,
+     .default_text = "loop with --wire and --spacing", .text = &OptionTexts::model,
      .choices = "loop stub inductor", .use = use_model},
     {.name = "limit", .kind = ValueKind::number, .value_name = "SWR",
      .help = "SWR that bounds the reported bandwidth (default 2)", .default_text = "2", .text = &OptionTexts::limit,
