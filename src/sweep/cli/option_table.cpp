@@ -6,6 +6,7 @@
 
 #include "sweep/cli/sweep_options.h"
 #include "sweep/numbers/number_text.h"
+#include "sweep/numbers/shown_text.h"
 #include "sweep/output/outputs.h"
 
 namespace hairpin::sweep {
@@ -103,8 +104,9 @@ std::optional<std::string> use_changed_by(const OptionValue& v, const OptionText
     if (!o.element_length) return "--after needs --element-length";
     o.changed_by_m = to_metres(length(v));
     if (!(std::abs(o.changed_by_m) < to_metres(*o.element_length))) {
-        return "--changed-by " + t.changed_by + " is not shorter than the element (--element-length " +
-               t.element_length + ")";
+        return "--changed-by " + shown(t.changed_by, shown_value_length) +
+               " is not shorter than the element (--element-length " + shown(t.element_length, shown_value_length) +
+               ")";
     }
     return done;
 }
@@ -113,7 +115,8 @@ std::optional<std::string> use_band(const OptionValue& v, const OptionTexts& t, 
     o.band = std::get<BandRequest>(v);
     if (o.band.choice == WindowChoice::given &&
         !(o.frequency_hz >= o.band.low_hz && o.frequency_hz <= o.band.high_hz)) {
-        return "--band " + t.band + " does not hold the design frequency " + t.frequency + " MHz";
+        return "--band " + shown(t.band, shown_value_length) + " does not hold the design frequency " +
+               shown(t.frequency, shown_value_length) + " MHz";
     }
     return done;
 }

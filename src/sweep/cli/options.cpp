@@ -7,6 +7,7 @@
 
 #include "sweep/cli/option_table.h"
 #include "sweep/cli/sweep_program.h"
+#include "sweep/numbers/shown_text.h"
 
 namespace hairpin::sweep {
 
@@ -48,7 +49,9 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv, std::str
         return parsed;
     } catch (const CLI::ParseError& e) {
         parsed.status = 2;
-        parsed.error = e.what();
+        // The parser repeats what it was given: shown as every message
+        // shows a user's text.
+        parsed.error = shown(e.what(), 2 * shown_value_length);
         return parsed;
     }
 

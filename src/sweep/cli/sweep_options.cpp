@@ -7,6 +7,7 @@
 
 #include "sweep/cli/option_table.h"
 #include "sweep/numbers/number_text.h"
+#include "sweep/numbers/shown_text.h"
 
 namespace hairpin::sweep {
 namespace {
@@ -16,9 +17,10 @@ using Usage = Failure<std::string>;
 
 std::string option_name(std::string_view name) { return "--" + std::string(name); }
 
-// "--line: 'x' is not a number": the value quoted after the option's name.
+// "--line: 'x' is not a number": the value quoted after the option's name
+// (shown_text.h: at most 80 characters, control bytes escaped).
 Usage refused(const OptionRow& row, const std::string& text, std::string_view what) {
-    return Usage(option_name(row.name) + ": '" + text + "' " + std::string(what));
+    return Usage(option_name(row.name) + ": " + quoted(text, shown_value_length) + " " + std::string(what));
 }
 
 // "loop stub inductor" -> "loop, stub and inductor".
@@ -157,8 +159,8 @@ std::optional<std::string> check_outputs(const OptionTexts& t) {
     for (std::size_t i = 0; i < kinds.size(); ++i) {
         for (std::size_t j = i + 1; j < kinds.size(); ++j) {
             if (!paths[i].empty() && paths[i] != "-" && paths[i] == paths[j]) {
-                return std::string(kinds[i].option) + " and " + std::string(kinds[j].option) + " name the same file '" +
-                       paths[i] + "'";
+                return std::string(kinds[i].option) + " and " + std::string(kinds[j].option) + " name the same file " +
+                       quoted(paths[i], shown_value_length);
             }
         }
     }

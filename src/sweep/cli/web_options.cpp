@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "sweep/cli/option_table.h"
+#include "sweep/numbers/shown_text.h"
 
 namespace hairpin::sweep {
 namespace {
@@ -21,7 +22,7 @@ WebOptions read_web_options(std::string_view json) {
     for (const auto& [key, value] : object.items()) {
         if (value.is_null()) continue;
         const OptionRow* row = find_option(key);
-        if (row == nullptr) return refused(key + ": no such option");
+        if (row == nullptr) return refused(shown(key, shown_value_length) + ": no such option");
         if (row->kind == ValueKind::flag) {
             if (!value.is_boolean()) return refused(key + ": give true or false");
             texts.*row->flag = value.get<bool>();
