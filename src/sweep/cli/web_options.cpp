@@ -2,7 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <optional>
+#include <set>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "sweep/cli/option_table.h"
 #include "sweep/numbers/shown_text.h"
@@ -12,12 +16,36 @@ namespace {
 
 Failure<std::string> refused(std::string error) { return Failure<std::string>(std::move(error)); }
 
+// Watches the parse for a key given twice in one object: the parser keeps
+// the last of them, and a repeated option is a usage error, as on the
+// command line.
+struct RepeatedKeys {
+    std::vector<std::set<std::string>> objects;
+    std::optional<std::string> first;  // the first key given twice
+    bool see(nlohmann::json::parse_event_t event, const nlohmann::json& parsed) {
+        using Event = nlohmann::json::parse_event_t;
+        if (event == Event::object_start) objects.emplace_back();
+        if (event == Event::object_end && !objects.empty()) objects.pop_back();
+        if (event == Event::key && !objects.empty() && !first && !objects.back().insert(parsed.get<std::string>()).second) {
+            first = parsed.get<std::string>();
+        }
+        return true;
+    }
+};
+
 }  // namespace
 
 WebOptions read_web_options(std::string_view json) {
-    const nlohmann::json object = nlohmann::json::parse(json.begin(), json.end(), nullptr, false);
+    RepeatedKeys repeated;
+    const nlohmann::json object = nlohmann::json::parse(
+        json.begin(), json.end(),
+        [&repeated](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+            return repeated.see(event, parsed);
+        },
+        false);
     if (object.is_discarded()) return refused("the options are not a JSON object: the text is not JSON");
     if (!object.is_object()) return refused("the options are not a JSON object: give {\"frequency\": \"14.2\", ...}");
+    if (repeated.first) return refused(shown(*repeated.first, shown_value_length) + ": given more than once");
     OptionTexts texts;
     for (const auto& [key, value] : object.items()) {
         if (value.is_null()) continue;

@@ -21,6 +21,8 @@
 //   read_web_options(R"({"frequency": 14.2})")
 //       -> error "frequency: give the value as a JSON string, e.g. \"14.2\""
 //   read_web_options(R"({"frequncy": "14.2"})")  -> error "frequncy: no such option"
+//   read_web_options(R"({"frequency": "abc", "frequency": "14.2"})")
+//                                                -> error "frequency: given more than once"
 //   read_web_options("{")                         -> error "the options are not a JSON object: ..."
 #pragma once
 
