@@ -61,15 +61,21 @@ Checked check_number(const OptionRow& row, const std::string& text) {
     return *value;
 }
 
+// A length below a micrometre is no length the design can work with: its
+// arithmetic would lose it (a subnormal or zero number of metres).
+constexpr double shortest_length_m = 1e-6;
+
 Checked check_length(const OptionRow& row, const std::string& text) {
     const std::optional<Length> length = parse_length(text);
     if (!length) return refused(row, text, "is not a positive length with its unit (mm, cm, m or in, e.g. 2mm)");
+    if (!(to_metres(*length) >= shortest_length_m)) return refused(row, text, "is shorter than 0.001 mm");
     return *length;
 }
 
 Checked check_signed_length(const OptionRow& row, const std::string& text) {
     const std::optional<Length> length = parse_signed_length(text);
     if (!length) return refused(row, text, "is not a length with its sign and unit (e.g. -50mm: 50 mm shorter)");
+    if (!(std::abs(to_metres(*length)) >= shortest_length_m)) return refused(row, text, "is shorter than 0.001 mm");
     return *length;
 }
 
