@@ -104,6 +104,8 @@ TEST(WebOptions, RefusedWithTheirReason) {
         {"a key given twice, as a repeated option",
          R"({"frequency": "abc", "frequency": "14.2"})", "frequency: given more than once"},
         {"a flag given twice", R"({"quiet": true, "wire": "2mm", "quiet": false})", "quiet: given more than once"},
+        {"an empty path, as on the command line", R"({"csv": ""})", "--csv needs a file name"},
+        {"an empty value", R"({"line": ""})", "--line needs a value"},
         {"a control byte in a key, escaped", R"({"\u0001x": "1"})", "\\x01x: no such option"},
     };
     for (const Row& row : rows) {

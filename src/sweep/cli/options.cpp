@@ -2,6 +2,7 @@
 
 #include <sstream>
 #include <utility>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -28,6 +29,7 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv, std::str
         "m or in (2mm, 0.125in). Exit status: 0 done, 1 bad data or a failed output, 2 bad usage.");
 
     OptionTexts t;
+    std::vector<std::pair<const CLI::Option*, const OptionRow*>> given;
     app.add_option("FILE", t.input, "The impedance sweep; - reads standard input")->required()->type_name("FILE");
     for (const OptionRow& row : option_rows()) {
         const std::string name = "--" + std::string(row.name);
@@ -38,6 +40,7 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv, std::str
         CLI::Option* option = app.add_option(name, *text_of(t, row), std::string(row.help));
         option->type_name(std::string(row.value_name));
         if (row.required) option->required();
+        given.push_back({option, &row});
     }
 
     try {
@@ -55,6 +58,14 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv, std::str
         return parsed;
     }
 
+    // An empty text reads as an option not given: refused where it was given.
+    for (const auto& [option, row] : given) {
+        if (option->count() > 0 && text_of(t, *row)->empty()) {
+            parsed.status = 2;
+            parsed.error = empty_value(row->name);
+            return parsed;
+        }
+    }
     Expected<SweepOptions, std::string> checked = check_options(t);
     if (!checked) {
         parsed.status = 2;

@@ -206,6 +206,12 @@ std::optional<Length> parse_signed_length(std::string_view text) {
     return length;
 }
 
+std::string empty_value(std::string_view name) {
+    const OptionRow* row = find_option(name);
+    const bool path = row && row->kind == ValueKind::path;
+    return option_name(name) + (path ? " needs a file name" : " needs a value");
+}
+
 Expected<SweepOptions, std::string> check_options(const OptionTexts& t) {
     // The command line's parser says the same before it gets here.
     if (t.input.empty()) return Usage("FILE is required");

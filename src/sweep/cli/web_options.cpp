@@ -61,6 +61,7 @@ WebOptions read_web_options(std::string_view json) {
                            (value.is_number() ? value.dump() : std::string("14.2")) + "\"");
         }
         *text_of(texts, *row) = value.get<std::string>();
+        if (text_of(texts, *row)->empty()) return refused(empty_value(row->name));
     }
     return texts;
 }
