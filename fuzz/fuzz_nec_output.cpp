@@ -50,12 +50,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.source = source;
     read_both_ends(text, options);
     const SweepReadResult chosen = read_text(text, options);
-    if (chosen.ok) {
-        require(chosen.sweep.format == SweepFormat::nec_output);
+    if (chosen.has_value()) {
+        require(chosen->format == SweepFormat::nec_output);
         const SweepReadResult plain = read_text(text);
-        if (plain.ok) sweep_fuzz::require_same(plain, chosen);
-    } else if (chosen.message.rfind("--source ", 0) == 0) {
-        require(chosen.line == 0);
+        if (plain.has_value()) sweep_fuzz::require_same(plain, chosen);
+    } else if (chosen.error().message.rfind("--source ", 0) == 0) {
+        require(chosen.error().line == 0);
     }
     return 0;
 }

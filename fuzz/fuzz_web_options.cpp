@@ -24,9 +24,12 @@ void require(bool condition) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view json(reinterpret_cast<const char*>(data), size);
     hairpin::sweep::WebOptions web = hairpin::sweep::read_web_options(json);
-    if (!web.error.empty()) return 0;
-    web.texts.input = "sweep.s1p";
-    const hairpin::sweep::CheckedOptions checked = hairpin::sweep::check_options(web.texts);
-    require(checked.options.has_value() != !checked.error.empty());
+    if (!web.has_value()) {
+        require(!web.error().empty());
+        return 0;
+    }
+    web->input = "sweep.s1p";
+    const auto checked = hairpin::sweep::check_options(*web);
+    require(checked.has_value() || !checked.error().empty());
     return 0;
 }

@@ -29,12 +29,11 @@ inline hairpin::sweep::SweepReadResult read_text(const std::string& text,
 }
 
 inline void check(const hairpin::sweep::SweepReadResult& result, const std::string& text) {
-    if (result.ok) {
-        require(!result.sweep.points.empty());
-        require(result.line == 0 && result.message.empty());
-        require(std::isfinite(result.sweep.reference_ohm) && result.sweep.reference_ohm > 0.0);
+    if (result.has_value()) {
+        require(!result->points.empty());
+        require(std::isfinite(result->reference_ohm) && result->reference_ohm > 0.0);
         double previous = -1.0;
-        for (const auto& point : result.sweep.points) {
+        for (const auto& point : result->points) {
             require(std::isfinite(point.frequency_hz) && point.frequency_hz >= 0.0);
             require(point.frequency_hz > previous);
             previous = point.frequency_hz;
@@ -42,22 +41,25 @@ inline void check(const hairpin::sweep::SweepReadResult& result, const std::stri
         }
         return;
     }
-    require(result.sweep.points.empty());
-    require(!result.message.empty());
+    require(!result.error().message.empty());
     std::size_t lines = 1;
     for (char c : text) lines += (c == '\n' || c == '\r');
-    require(result.line <= lines);
+    require(result.error().line <= lines);
 }
 
 inline bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // Two reads of the same lines: the same outcome, the points to the bit.
 inline void require_same(const hairpin::sweep::SweepReadResult& a, const hairpin::sweep::SweepReadResult& b) {
-    require(a.ok == b.ok && a.line == b.line && a.message == b.message);
-    require(a.sweep.points.size() == b.sweep.points.size());
-    for (std::size_t i = 0; i < a.sweep.points.size(); ++i) {
-        const auto& p = a.sweep.points[i];
-        const auto& q = b.sweep.points[i];
+    require(a.has_value() == b.has_value());
+    if (!a.has_value()) {
+        require(a.error().line == b.error().line && a.error().message == b.error().message);
+        return;
+    }
+    require(a->points.size() == b->points.size());
+    for (std::size_t i = 0; i < a->points.size(); ++i) {
+        const auto& p = (*a).points[i];
+        const auto& q = (*b).points[i];
         require(same_bits(p.frequency_hz, q.frequency_hz) && same_bits(p.r_ohm, q.r_ohm) && same_bits(p.x_ohm, q.x_ohm));
     }
 }

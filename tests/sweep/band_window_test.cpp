@@ -61,22 +61,22 @@ TEST(BandWindow, ChooseWindow) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
-        const WindowChoiceResult got = choose_window(row.request, row.first_hz, row.last_hz, row.f_hz);
+        const auto got = choose_window(row.request, row.first_hz, row.last_hz, row.f_hz);
         if (row.low_hz == 0.0) {
-            EXPECT_FALSE(got.window);
-            EXPECT_FALSE(got.error.empty());
+            ASSERT_FALSE(got.has_value());
+            EXPECT_FALSE(got.error().empty());
             continue;
         }
-        ASSERT_TRUE(got.window) << got.error;
-        EXPECT_DOUBLE_EQ(got.window->low_hz, row.low_hz);
-        EXPECT_DOUBLE_EQ(got.window->high_hz, row.high_hz);
-        EXPECT_EQ(got.window->whole_sweep, row.whole_sweep);
-        EXPECT_EQ(got.window->choice, row.request.choice);
+        ASSERT_TRUE(got.has_value()) << got.error();
+        EXPECT_DOUBLE_EQ(got->low_hz, row.low_hz);
+        EXPECT_DOUBLE_EQ(got->high_hz, row.high_hz);
+        EXPECT_EQ(got->whole_sweep, row.whole_sweep);
+        EXPECT_EQ(got->choice, row.request.choice);
     }
 }
 
 TEST(BandWindow, ErrorsNameTheBoundsAndTheSweep) {
-    EXPECT_EQ(choose_window({WindowChoice::given, 12e6, 14.35e6}, 13e6, 15e6, 14.2e6).error,
+    EXPECT_EQ(choose_window({WindowChoice::given, 12e6, 14.35e6}, 13e6, 15e6, 14.2e6).error(),
               "--band 12-14.35 MHz reaches beyond the sweep (13 to 15 MHz)");
 }
 

@@ -9,6 +9,8 @@
 //  - the points that cannot be moved.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <algorithm>
 #include <cmath>
 #include <complex>
@@ -101,10 +103,10 @@ TEST_P(FeedLineKnown, MovedImpedance) {
     const double metres = row.wavelengths * row.vf * c / row.f;
     const FeedLine line = line_of(metres, row.vf, row.z0, 0.0, row.f);
     const MovedImpedance moved = move_to_feed_point(line, row.f, row.zm);
-    ASSERT_EQ(moved.failure, MoveFailure::none);
+    ASSERT_TRUE(moved.has_value());
     const std::complex<double> expected = row.expected(row.zm, row.z0);
-    EXPECT_LE(relative(moved.impedance, expected), row.tolerance)
-        << moved.impedance << " expected " << expected << " (" << metres << " m)";
+    EXPECT_LE(relative(*moved, expected), row.tolerance)
+        << *moved << " expected " << expected << " (" << metres << " m)";
 }
 
 // A quarter or half wave is pi/2 or pi only to the rounding of its length
@@ -135,8 +137,8 @@ TEST(FeedLineKnown, LossyQuarterWaveIsZ0CothOverZm) {
     const std::complex<double> zm(25, -30);
     const std::complex<double> expected = 50.0 * (zm - 50.0 * coth) / (50.0 - zm * coth);
     const MovedImpedance moved = move_to_feed_point(line, f, zm);
-    ASSERT_EQ(moved.failure, MoveFailure::none);
-    EXPECT_LE(relative(moved.impedance, expected), 1e-14) << moved.impedance << " expected " << expected;
+    ASSERT_TRUE(moved.has_value());
+    EXPECT_LE(relative(*moved, expected), 1e-14) << *moved << " expected " << expected;
 }
 
 TEST(FeedLineKnown, Propagation) {
@@ -177,11 +179,11 @@ TEST_P(FeedLineMpmath, MovedImpedance) {
     const MoveRow& row = GetParam();
     const FeedLine line{{row.length, row.unit}, row.velocity_factor, row.z0, row.loss_db, row.design_hz};
     const MovedImpedance moved = move_to_feed_point(line, row.frequency_hz, {row.zm_r, row.zm_x});
-    ASSERT_EQ(moved.failure, MoveFailure::none);
+    ASSERT_TRUE(moved.has_value());
     // b l carries the roundings of its product and quotient, and the formula
     // a few more: Za within 1e-13 of mpmath's on these lines.
-    EXPECT_LE(relative(moved.impedance, {row.za_r, row.za_x}), 1e-13)
-        << moved.impedance << " expected (" << row.za_r << "," << row.za_x << ")";
+    EXPECT_LE(relative(*moved, {row.za_r, row.za_x}), 1e-13)
+        << *moved << " expected (" << row.za_r << "," << row.za_x << ")";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FeedLineMpmath, testing::ValuesIn(move_rows),
@@ -274,25 +276,29 @@ TEST(FeedLineFailures, Table) {
     struct Row {
         const char* label;
         std::complex<double> zm;
-        MoveFailure expected;
+        std::optional<MoveFailure> expected;  // nothing: moved
     } rows[] = {
         {"Z0 - Zm tanh(gl) is 0: an open circuit at the far end", {0.0, -50.0}, MoveFailure::open_circuit},
         {"an impedance that overflows the arithmetic", {1e300, 0.0}, MoveFailure::not_finite},
         {"not a number", {std::numeric_limits<double>::quiet_NaN(), 0.0}, MoveFailure::not_finite},
         {"infinite", {std::numeric_limits<double>::infinity(), 0.0}, MoveFailure::not_finite},
-        {"next to the open circuit: moved, and large", {0.0, std::nextafter(-50.0, 0.0)}, MoveFailure::none},
-        {"an ordinary impedance", {25.0, -30.0}, MoveFailure::none},
+        {"next to the open circuit: moved, and large", {0.0, std::nextafter(-50.0, 0.0)}, std::nullopt},
+        {"an ordinary impedance", {25.0, -30.0}, std::nullopt},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
         const MovedImpedance moved = move_to_feed_point(line, f, row.zm);
-        EXPECT_EQ(moved.failure, row.expected) << moved.impedance;
-        if (row.expected == MoveFailure::none) {
-            EXPECT_TRUE(std::isfinite(moved.impedance.real()) && std::isfinite(moved.impedance.imag()));
+        ASSERT_EQ(moved.has_value(), !row.expected);
+        if (row.expected) {
+            EXPECT_EQ(moved.error(), *row.expected);
+        } else {
+            EXPECT_TRUE(std::isfinite(moved->real()) && std::isfinite(moved->imag()));
         }
     }
     // The same open circuit through the formula alone, with tanh(gl) = j.
-    EXPECT_EQ(move_through({0.0, -50.0}, 50.0, {0.0, 1.0}).failure, MoveFailure::open_circuit);
+    const MovedImpedance open = move_through({0.0, -50.0}, 50.0, {0.0, 1.0});
+    ASSERT_FALSE(open.has_value());
+    EXPECT_EQ(open.error(), MoveFailure::open_circuit);
 }
 
 }  // namespace

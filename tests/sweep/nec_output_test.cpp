@@ -146,12 +146,12 @@ class NecOutputReads : public ::testing::TestWithParam<NecCase> {};
 TEST_P(NecOutputReads, EveryBlockOnePoint) {
     const NecCase& c = GetParam();
     const SweepReadResult result = read_nec(c.text, c.source);
-    ASSERT_TRUE(result.ok) << "line " << result.line << ": " << result.message;
-    EXPECT_EQ(result.sweep.format, SweepFormat::nec_output);
-    EXPECT_EQ(result.sweep.reference_ohm, 50.0);
-    ASSERT_EQ(result.sweep.points.size(), c.count);
+    ASSERT_TRUE(result.has_value()) << "line " << result.error().line << ": " << result.error().message;
+    EXPECT_EQ(result->format, SweepFormat::nec_output);
+    EXPECT_EQ(result->reference_ohm, 50.0);
+    ASSERT_EQ(result->points.size(), c.count);
     for (const PointAt& p : c.points) {
-        const SweepPoint& read = result.sweep.points[p.index];
+        const SweepPoint& read = result->points[p.index];
         EXPECT_EQ(read.frequency_hz, p.frequency_hz) << "point " << p.index;
         EXPECT_EQ(read.r_ohm, p.r_ohm) << "point " << p.index;
         EXPECT_EQ(read.x_ohm, p.x_ohm) << "point " << p.index;
@@ -264,10 +264,9 @@ class NecOutputRefuses : public ::testing::TestWithParam<NecErrorCase> {};
 TEST_P(NecOutputRefuses, EachErrorWithItsLine) {
     const NecErrorCase& c = GetParam();
     const SweepReadResult result = read_nec(c.text, c.source);
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.line, c.line);
-    EXPECT_EQ(result.message, c.message);
-    EXPECT_TRUE(result.sweep.points.empty());
+    ASSERT_FALSE(result.has_value());
+    EXPECT_EQ(result.error().line, c.line);
+    EXPECT_EQ(result.error().message, c.message);
 }
 INSTANTIATE_TEST_SUITE_P(Errors, NecOutputRefuses, ::testing::ValuesIn(error_cases), ByLabel());
 

@@ -20,7 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "sweep/cli/sweep_program.h"
+#include "sweep/cli/options.h"
 #include "sweep/output/svg_chart.h"
 
 namespace hairpin::sweep {

@@ -57,8 +57,8 @@ class SweepFileFormatTable : public ::testing::TestWithParam<FirstLineCase> {};
 TEST_P(SweepFileFormatTable, FirstLineChoosesTheReader) {
     const FirstLineCase& c = GetParam();
     const SweepReadResult result = read_text(c.text);
-    ASSERT_TRUE(result.ok) << "line " << result.line << ": " << result.message;
-    EXPECT_EQ(result.sweep.format, c.format);
+    ASSERT_TRUE(result.has_value()) << "line " << result.error().line << ": " << result.error().message;
+    EXPECT_EQ(result->format, c.format);
 }
 INSTANTIATE_TEST_SUITE_P(FirstLines, SweepFileFormatTable, ::testing::ValuesIn(first_lines), ByLabel());
 
@@ -96,25 +96,23 @@ TEST(SweepFile, SourceOnlyForNecOutput) {
         SCOPED_TRACE(row.label);
         std::istringstream input(row.text);
         const SweepReadResult result = read_sweep(input, options);
-        EXPECT_FALSE(result.ok);
-        EXPECT_EQ(result.line, 0u);
-        EXPECT_EQ(result.message, row.message);
-        EXPECT_TRUE(result.sweep.points.empty());
-    }
+        ASSERT_FALSE(result.has_value());
+        EXPECT_EQ(result.error().line, 0u);
+        EXPECT_EQ(result.error().message, row.message);
+        }
     std::istringstream nec("_______________\n" + nec_block);
-    EXPECT_TRUE(read_sweep(nec, options).ok);
+    EXPECT_TRUE(read_sweep(nec, options).has_value());
 }
 
-// A failure after points were read keeps none of them, and no capacity.
+// A failure after points were read keeps none of them: the result is the
+// error alone.
 TEST(SweepFile, FailureKeepsNoPoint) {
     std::string text = "# Hz S RI R 50\n";
     for (int i = 1; i <= 1000; ++i) text += std::to_string(i) + " 0.1 0\n";
     text += "1 0.1 0\n";
     const SweepReadResult result = read_text(text);
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.line, 1002u);
-    EXPECT_EQ(result.sweep.points.size(), 0u);
-    EXPECT_EQ(result.sweep.points.capacity(), 0u);
+    ASSERT_FALSE(result.has_value());
+    EXPECT_EQ(result.error().line, 1002u);
 }
 
 }  // namespace

@@ -73,10 +73,10 @@ TEST(SweepLines, LinesAcrossChunkBoundaries) {
         const std::size_t points = 3000;
         for (std::size_t i = 0; i < points; ++i) text += std::to_string(1000 + i) + " 0.25 -0.125\r\n";
         const auto result = read_text(text);
-        ASSERT_TRUE(result.ok) << "line " << result.line << ": " << result.message;
-        ASSERT_EQ(result.sweep.points.size(), points);
-        EXPECT_EQ(result.sweep.points.back().frequency_hz, 1000.0 + points - 1);
-        expect_close({result.sweep.points.back().r_ohm, result.sweep.points.back().x_ohm}, from_s(ri(0.25, -0.125), 50),
+        ASSERT_TRUE(result.has_value()) << "line " << result.error().line << ": " << result.error().message;
+        ASSERT_EQ(result->points.size(), points);
+        EXPECT_EQ(result->points.back().frequency_hz, 1000.0 + points - 1);
+        expect_close({result->points.back().r_ohm, result->points.back().x_ohm}, from_s(ri(0.25, -0.125), 50),
                      "last point");
     }
 }
@@ -160,12 +160,12 @@ TEST(SweepLines, AFailedReadIsAnErrorNotTheEnd) {
 
         FailingSource sweep_source(row.text, row.piece, row.failure);
         const SweepReadResult read = read_sweep(sweep_source);
-        EXPECT_EQ(read.ok, row.message.empty());
-        if (!row.message.empty()) {
-            EXPECT_EQ(read.message, row.message);
-            EXPECT_EQ(read.line, 0u);
+        EXPECT_EQ(read.has_value(), row.message.empty());
+        if (!read.has_value()) {
+            EXPECT_EQ(read.error().message, row.message);
+            EXPECT_EQ(read.error().line, 0u);
         }
-        EXPECT_EQ(read.sweep.points.size(), row.points);
+        EXPECT_EQ(read.has_value() ? read->points.size() : 0u, row.points);
     }
 }
 

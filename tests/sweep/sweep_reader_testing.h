@@ -91,12 +91,12 @@ inline void PrintTo(const ErrorCase& c, std::ostream* out) { *out << c.label; }
 
 inline void expect_read(const ValidCase& c) {
     const SweepReadResult result = read_text(c.text);
-    ASSERT_TRUE(result.ok) << "line " << result.line << ": " << result.message;
-    EXPECT_EQ(result.sweep.format, c.format);
-    EXPECT_EQ(result.sweep.reference_ohm, c.reference);
-    ASSERT_EQ(result.sweep.points.size(), c.points.size());
+    ASSERT_TRUE(result.has_value()) << "line " << result.error().line << ": " << result.error().message;
+    EXPECT_EQ(result->format, c.format);
+    EXPECT_EQ(result->reference_ohm, c.reference);
+    ASSERT_EQ(result->points.size(), c.points.size());
     for (std::size_t i = 0; i < c.points.size(); ++i) {
-        const auto& point = result.sweep.points[i];
+        const auto& point = result->points[i];
         EXPECT_EQ(point.frequency_hz, c.points[i].frequency_hz) << "point " << i;
         expect_close({point.r_ohm, point.x_ohm}, c.points[i].z, "point " + std::to_string(i));
     }
@@ -104,10 +104,9 @@ inline void expect_read(const ValidCase& c) {
 
 inline void expect_refused(const ErrorCase& c) {
     const SweepReadResult result = read_text(c.text);
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.line, c.line);
-    EXPECT_EQ(result.message, c.message);
-    EXPECT_TRUE(result.sweep.points.empty());
+    ASSERT_FALSE(result.has_value());
+    EXPECT_EQ(result.error().line, c.line);
+    EXPECT_EQ(result.error().message, c.message);
 }
 
 // ---------------------------------------------------------------- fixtures
@@ -137,13 +136,13 @@ inline void PrintTo(const FixtureCase& c, std::ostream* out) { *out << c.label; 
 
 inline void expect_model(const FixtureCase& c) {
     const SweepReadResult result = read_fixture(c.label);
-    ASSERT_TRUE(result.ok) << "line " << result.line << ": " << result.message;
-    EXPECT_EQ(result.sweep.format, c.format);
-    EXPECT_EQ(result.sweep.reference_ohm, c.reference);
-    ASSERT_EQ(result.sweep.points.size(), c.points);
+    ASSERT_TRUE(result.has_value()) << "line " << result.error().line << ": " << result.error().message;
+    EXPECT_EQ(result->format, c.format);
+    EXPECT_EQ(result->reference_ohm, c.reference);
+    ASSERT_EQ(result->points.size(), c.points);
     const double step = 0.8e6 / static_cast<double>(c.points - 1);
     for (std::size_t i = 0; i < c.points; ++i) {
-        const auto& point = result.sweep.points[i];
+        const auto& point = result->points[i];
         // The grid is whole hertz: exact in every unit.
         ASSERT_EQ(point.frequency_hz, std::round(13.8e6 + step * static_cast<double>(i))) << "point " << i;
         // Twelve significant digits in the file, a conversion after.
@@ -156,9 +155,9 @@ inline void expect_model(const FixtureCase& c) {
 // A malformed fixture (label: the file's name; text unused).
 inline void expect_fixture_refused(const ErrorCase& c) {
     const SweepReadResult result = read_fixture(c.label);
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.line, c.line);
-    EXPECT_EQ(result.message, c.message);
+    ASSERT_FALSE(result.has_value());
+    EXPECT_EQ(result.error().line, c.line);
+    EXPECT_EQ(result.error().message, c.message);
 }
 
 }  // namespace hairpin::sweep::testing

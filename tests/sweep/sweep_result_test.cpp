@@ -30,7 +30,7 @@ SweepResult run(const std::vector<SweepPoint>& points, double f_hz, const BandRe
     r.inputs.at_f = *interpolate_impedance(points, f_hz);
     r.design = design_at(r.inputs);
     r.hairpin = {HairpinModel::inductor, r.design.match.XHP, 0.0, f_hz};
-    r.window = *choose_window(band, points.front().frequency_hz, points.back().frequency_hz, f_hz).window;
+    r.window = *choose_window(band, points.front().frequency_hz, points.back().frequency_hz, f_hz);
     compute_result(points, r);
     return r;
 }

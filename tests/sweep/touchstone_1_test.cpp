@@ -75,8 +75,8 @@ class Touchstone1Frequency : public ::testing::TestWithParam<UnitCase> {};
 TEST_P(Touchstone1Frequency, InItsUnitRoundedOnce) {
     const UnitCase& c = GetParam();
     const auto result = read_text("# " + c.unit + " S RI R 50\n" + c.text + " 0.1 0.1\n");
-    ASSERT_TRUE(result.ok) << result.message;
-    EXPECT_EQ(result.sweep.points[0].frequency_hz, c.hertz);
+    ASSERT_TRUE(result.has_value()) << result.error().message;
+    EXPECT_EQ(result->points[0].frequency_hz, c.hertz);
 }
 INSTANTIATE_TEST_SUITE_P(Units, Touchstone1Frequency, ::testing::ValuesIn(unit_cases), ByLabel());
 

@@ -40,7 +40,7 @@ SweepResult run(const std::vector<SweepPoint>& points, HairpinModel model, const
     r.hairpin.design_hz = f_hz;
     r.hairpin.loop_z0_ohm = r.design.physical_line.z0_ohm;
     r.hairpin.loop_angle_rad = loop_electrical_length(r.design.physical, r.design.physical_line, f_hz);
-    r.window = *choose_window(band, points.front().frequency_hz, points.back().frequency_hz, f_hz).window;
+    r.window = *choose_window(band, points.front().frequency_hz, points.back().frequency_hz, f_hz);
     compute_result(points, r);
     return r;
 }

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "expected_testing.h"
 #include "sweep/cli/options.h"
 
 namespace hairpin::sweep {
@@ -20,8 +21,8 @@ TEST(WebOptions, EveryKeyReachesItsField) {
         "through-z0": "52", "through-loss": "0.3", "element-length": "10.2m", "after": "after.s1p",
         "changed-by": "-5cm", "source": "2:32", "quiet": true,
         "csv": "out.csv", "json": "-", "s1p": "out.s1p", "svg": "out.svg", "nec": "out.nec"})");
-    ASSERT_EQ(web.error, "");
-    const OptionTexts& t = web.texts;
+    ASSERT_EQ(error_of(web), "");
+    const OptionTexts& t = *web;
     EXPECT_EQ(t.input, "");
     EXPECT_EQ(t.frequency, "14.2");
     EXPECT_EQ(t.line, "75");
@@ -68,21 +69,21 @@ TEST(WebOptions, EveryLongOptionOfTheCommandLineIsAKey) {
     for (const std::string& key : keys) {
         SCOPED_TRACE(key);
         const std::string value = key == "quiet" ? "true" : "\"x\"";
-        EXPECT_EQ(read_web_options("{\"" + key + "\": " + value + "}").error, "");
+        EXPECT_EQ(error_of(read_web_options("{\"" + key + "\": " + value + "}")), "");
     }
 }
 
 TEST(WebOptions, LeftOutOrNullIsNotGiven) {
     const WebOptions web = read_web_options(R"({"frequency": "7.1", "line": null, "quiet": false})");
-    ASSERT_EQ(web.error, "");
-    EXPECT_EQ(web.texts.frequency, "7.1");
-    EXPECT_EQ(web.texts.line, "");
-    EXPECT_FALSE(web.texts.quiet);
-    for (const std::string& path : web.texts.outputs) EXPECT_EQ(path, "");
+    ASSERT_EQ(error_of(web), "");
+    EXPECT_EQ(web->frequency, "7.1");
+    EXPECT_EQ(web->line, "");
+    EXPECT_FALSE(web->quiet);
+    for (const std::string& path : web->outputs) EXPECT_EQ(path, "");
     // check_options then says what the command line says.
-    OptionTexts texts = read_web_options("{}").texts;
+    OptionTexts texts = *read_web_options("{}");
     texts.input = "sweep.s1p";
-    EXPECT_EQ(check_options(texts).error, "--frequency is required");
+    EXPECT_EQ(error_of(check_options(texts)), "--frequency is required");
 }
 
 TEST(WebOptions, RefusedWithTheirReason) {
@@ -100,10 +101,16 @@ TEST(WebOptions, RefusedWithTheirReason) {
         {"the key with its dashes", R"({"--frequency": "14.2"})", "--frequency: no such option"},
         {"the input as a key", R"({"input": "s.s1p"})", "input: no such option"},
         {"quiet as a text", R"({"quiet": "yes"})", "quiet: give true or false"},
+        {"a key given twice, as a repeated option",
+         R"({"frequency": "abc", "frequency": "14.2"})", "frequency: given more than once"},
+        {"a flag given twice", R"({"quiet": true, "wire": "2mm", "quiet": false})", "quiet: given more than once"},
+        {"an empty path, as on the command line", R"({"csv": ""})", "--csv needs a file name"},
+        {"an empty value", R"({"line": ""})", "--line needs a value"},
+        {"a control byte in a key, escaped", R"({"\u0001x": "1"})", "\\x01x: no such option"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
-        EXPECT_EQ(read_web_options(row.json).error, row.error);
+        EXPECT_EQ(error_of(read_web_options(row.json)), row.error);
     }
 }
 

@@ -20,7 +20,7 @@ std::optional<BandRequest> parse_band(std::string_view text) {
     return std::nullopt;
 }
 
-WindowChoiceResult choose_window(const BandRequest& request, double first_hz, double last_hz, double design_hz) {
+Expected<BandWindow, std::string> choose_window(const BandRequest& request, double first_hz, double last_hz, double design_hz) {
     BandWindow window;
     window.choice = request.choice;
     switch (request.choice) {
@@ -34,21 +34,20 @@ WindowChoiceResult choose_window(const BandRequest& request, double first_hz, do
             break;
         case WindowChoice::given:
             if (!(request.low_hz >= first_hz) || !(request.high_hz <= last_hz)) {
-                return {std::nullopt, "--band " + mhz_text(request.low_hz) + "-" + mhz_text(request.high_hz) +
-                                          " MHz reaches beyond the sweep (" + mhz_text(first_hz) + " to " +
-                                          mhz_text(last_hz) + " MHz)"};
+                return Failure("--band " + mhz_text(request.low_hz) + "-" + mhz_text(request.high_hz) +
+                               " MHz reaches beyond the sweep (" + mhz_text(first_hz) + " to " + mhz_text(last_hz) +
+                               " MHz)");
             }
             if (!(design_hz >= request.low_hz && design_hz <= request.high_hz)) {
-                return {std::nullopt, "--band " + mhz_text(request.low_hz) + "-" + mhz_text(request.high_hz) +
-                                          " MHz does not hold the design frequency " + mhz_text(design_hz) +
-                                          " MHz"};
+                return Failure("--band " + mhz_text(request.low_hz) + "-" + mhz_text(request.high_hz) +
+                               " MHz does not hold the design frequency " + mhz_text(design_hz) + " MHz");
             }
             window.low_hz = request.low_hz;
             window.high_hz = request.high_hz;
             break;
     }
     window.whole_sweep = window.low_hz == first_hz && window.high_hz == last_hz;
-    return {window, ""};
+    return window;
 }
 
 }  // namespace hairpin::sweep

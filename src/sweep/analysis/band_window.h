@@ -21,6 +21,8 @@
 #include <string>
 #include <string_view>
 
+#include "sweep/numbers/expected.h"
+
 namespace hairpin::sweep {
 
 enum class WindowChoice { around_f, given, all };
@@ -43,12 +45,8 @@ struct BandWindow {
     bool whole_sweep = false;             // they are the sweep's ends
 };
 
-struct WindowChoiceResult {
-    std::optional<BandWindow> window;
-    std::string error;  // with no window: why, one sentence
-};
-
-// The window for a sweep from `first_hz` to `last_hz` designed at F.
-WindowChoiceResult choose_window(const BandRequest& request, double first_hz, double last_hz, double design_hz);
+// The window for a sweep from `first_hz` to `last_hz` designed at F, or why
+// there is none (one sentence).
+Expected<BandWindow, std::string> choose_window(const BandRequest& request, double first_hz, double last_hz, double design_hz);
 
 }  // namespace hairpin::sweep

@@ -10,7 +10,7 @@ int run_sweep(int argc, const char* const* argv, std::istream& in, std::ostream&
     const ParsedCommandLine parsed = parse_command_line(argc, argv, version);
     if (!parsed.run) {
         out << parsed.out;
-        if (!parsed.error.empty()) err << "hairpin-sweep: " << parsed.error << '\n';
+        if (!parsed.error.empty()) say(err, parsed.error);
         return parsed.status;
     }
     return run_sweep(parsed.options, in, out, err, version);

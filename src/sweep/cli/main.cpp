@@ -2,7 +2,7 @@
 #include <iostream>
 
 #include "sweep/output/binary_stdout.h"
-#include "sweep/cli/sweep_program.h"
+#include "sweep/cli/options.h"
 
 int main(int argc, char** argv) {
     hairpin::sweep::use_binary_stdout();

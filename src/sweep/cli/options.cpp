@@ -2,9 +2,13 @@
 
 #include <sstream>
 #include <utility>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
+#include "sweep/cli/option_table.h"
+#include "sweep/cli/sweep_program.h"
+#include "sweep/numbers/shown_text.h"
 
 namespace hairpin::sweep {
 
@@ -12,11 +16,12 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv, std::str
     ParsedCommandLine parsed;
     CLI::App app{"Designs a hairpin match from a measured feed-point impedance sweep, and shows the SWR\n"
                  "across the band.",
-                 "hairpin-sweep"};
+                 std::string(program_name)};
     // Options are written "--name" everywhere; a path such as /tmp/sweep.s1p
     // stays a path on Windows too.
     app.allow_windows_style_options(false);
-    app.set_version_flag("--version", "hairpin-sweep " + std::string(version), "Print the version and exit");
+    app.set_version_flag("--version", std::string(program_name) + " " + std::string(version),
+                         "Print the version and exit");
     app.footer(
         "FILE is read by its content: Touchstone 1.x or 2.0 one-port (S, Z or Y data), CSV with a\n"
         "frequency column (Hz, kHz, MHz or GHz) and R and X columns, or the output of a NEC-2 engine\n"
@@ -24,49 +29,18 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv, std::str
         "m or in (2mm, 0.125in). Exit status: 0 done, 1 bad data or a failed output, 2 bad usage.");
 
     OptionTexts t;
+    std::vector<std::pair<const CLI::Option*, const OptionRow*>> given;
     app.add_option("FILE", t.input, "The impedance sweep; - reads standard input")->required()->type_name("FILE");
-    app.add_option("--frequency", t.frequency, "Design frequency in MHz (required)")->required()->type_name("MHZ");
-    app.add_option("--line", t.line, "Feed line impedance (default 50)")->type_name("OHMS");
-    app.add_option("--wire", t.wire, "Hairpin wire diameter, with its unit")->type_name("D");
-    app.add_option("--spacing", t.spacing, "Hairpin wire spacing, centre to centre, with its unit")->type_name("S");
-    app.add_option("--velocity-factor", t.velocity_factor, "Of the hairpin's two-wire line, 0 < VF <= 1 (default 1)")
-        ->type_name("VF");
-    app.add_option("--model", t.model, "The hairpin across frequency: loop (the loop as built), stub (the\n"
-                                      "ideal line) or inductor (default loop with --wire and --spacing,\n"
-                                      "inductor otherwise)")
-        ->type_name("loop|stub|inductor");
-    app.add_option("--limit", t.limit, "SWR that bounds the reported bandwidth (default 2)")->type_name("SWR");
-    app.add_option("--through", t.through, "The sweep was measured through this length of feed line, with its\n"
-                                          "unit: it is moved to the feed point through it")
-        ->type_name("LENGTH");
-    app.add_option("--through-vf", t.through_vf, "Velocity factor of that line, 0 < VF <= 1 (default 0.66)")
-        ->type_name("VF");
-    app.add_option("--through-z0", t.through_z0, "Impedance of that line (default the --line impedance)")
-        ->type_name("OHMS");
-    app.add_option("--through-loss", t.through_loss, "Matched loss of that whole line at the design frequency\n"
-                                                    "(default 0); it scales with the square root of frequency")
-        ->type_name("DB");
-    app.add_option("--element-length", t.element_length,
-                   "The driven element's length, tip to tip, when FILE was measured, with\n"
-                   "its unit: the trim is then given as a length too (by frequency scaling\n"
-                   "of FILE, which in a Yagi falls short of the full change)")
-        ->type_name("LENGTH");
-    app.add_option("--after", t.after, "A second sweep, taken after the element was changed by --changed-by:\n"
-                                      "the trim from the change between the two sweeps")
-        ->type_name("FILE");
-    app.add_option("--changed-by", t.changed_by, "The change of the element between FILE and --after, signed, with its\n"
-                                                "unit (-50mm: 50 mm shorter)")
-        ->type_name("LENGTH");
-    app.add_option("--band", t.band, "The window reported on: LOW-HIGH in MHz (e.g. 14-14.35), or all for the\n"
-                                    "whole sweep (default F +- 5 %, clipped to the sweep)")
-        ->type_name("LOW-HIGH|all");
-    app.add_option("--source", t.source, "NEC-2 output with several sources: the one to read, as TAG:SEG of\n"
-                                         "its ANTENNA INPUT PARAMETERS table (e.g. 1:11)")
-        ->type_name("TAG:SEG");
-    app.add_flag("--quiet", t.quiet, "Leave the table of points out of the report (the summary stays)");
-    for (std::size_t i = 0; i < output_count; ++i) {
-        const OutputKind& kind = output_kinds()[i];
-        app.add_option(std::string(kind.option), t.outputs[i], std::string(kind.help))->type_name("PATH");
+    for (const OptionRow& row : option_rows()) {
+        const std::string name = "--" + std::string(row.name);
+        if (row.kind == ValueKind::flag) {
+            app.add_flag(name, t.*row.flag, std::string(row.help));
+            continue;
+        }
+        CLI::Option* option = app.add_option(name, *text_of(t, row), std::string(row.help));
+        option->type_name(std::string(row.value_name));
+        if (row.required) option->required();
+        given.push_back({option, &row});
     }
 
     try {
@@ -78,17 +52,27 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv, std::str
         return parsed;
     } catch (const CLI::ParseError& e) {
         parsed.status = 2;
-        parsed.error = e.what();
+        // The parser repeats what it was given: shown as every message
+        // shows a user's text.
+        parsed.error = shown(e.what(), 2 * shown_value_length);
         return parsed;
     }
 
-    CheckedOptions checked = check_options(t);
-    if (!checked.options) {
+    // An empty text reads as an option not given: refused where it was given.
+    for (const auto& [option, row] : given) {
+        if (option->count() > 0 && text_of(t, *row)->empty()) {
+            parsed.status = 2;
+            parsed.error = empty_value(row->name);
+            return parsed;
+        }
+    }
+    Expected<SweepOptions, std::string> checked = check_options(t);
+    if (!checked) {
         parsed.status = 2;
-        parsed.error = std::move(checked.error);
+        parsed.error = std::move(checked.error());
         return parsed;
     }
-    parsed.options = std::move(*checked.options);
+    parsed.options = std::move(*checked);
     parsed.run = true;
     return parsed;
 }

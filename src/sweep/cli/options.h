@@ -1,5 +1,6 @@
-// The command line of hairpin-sweep, parsed by CLI11 into the option texts
-// and checked by check_options (sweep_options.h), where every rule is.
+// The command line of hairpin-sweep, its options registered with CLI11 from
+// the table of options (option_table.h), parsed into the option texts and
+// checked by check_options (sweep_options.h), where every rule is.
 //
 //   hairpin-sweep [OPTIONS] FILE
 //
@@ -14,6 +15,8 @@
 //   {"hairpin-sweep", "--help"}   -> 0, the help text on `out`
 #pragma once
 
+#include <istream>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -31,5 +34,10 @@ struct ParsedCommandLine {
 
 // argv[0] is the program's name.
 ParsedCommandLine parse_command_line(int argc, const char* const* argv, std::string_view version);
+
+// The program from its command line (main.cpp): a usage error, --help and
+// --version end here, anything else runs as run_sweep (sweep_program.h).
+int run_sweep(int argc, const char* const* argv, std::istream& in, std::ostream& out, std::ostream& err,
+              std::string_view version);
 
 }  // namespace hairpin::sweep

@@ -1,22 +1,183 @@
 #include "sweep/cli/sweep_options.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
+#include "sweep/cli/option_table.h"
 #include "sweep/numbers/number_text.h"
+#include "sweep/numbers/shown_text.h"
 
 namespace hairpin::sweep {
 namespace {
 
-CheckedOptions failed(std::string error) { return {std::nullopt, std::move(error)}; }
+using Checked = Expected<OptionValue, std::string>;
+using Usage = Failure<std::string>;
 
-CheckedOptions not_a_number(std::string_view name, const std::string& text) {
-    return failed(std::string(name) + ": '" + text + "' is not a number");
+std::string option_name(std::string_view name) { return "--" + std::string(name); }
+
+// "--line: 'x' is not a number": the value quoted after the option's name
+// (shown_text.h: at most 80 characters, control bytes escaped).
+Usage refused(const OptionRow& row, const std::string& text, std::string_view what) {
+    return Usage(option_name(row.name) + ": " + quoted(text, shown_value_length) + " " + std::string(what));
 }
 
-CheckedOptions not_a_length(std::string_view name, const std::string& text) {
-    return failed(std::string(name) + ": '" + text +
-                  "' is not a positive length with its unit (mm, cm, m or in, e.g. 2mm)");
+// "loop stub inductor" -> "loop, stub and inductor".
+std::string listed(std::string_view choices) {
+    std::vector<std::string_view> words;
+    for (std::size_t start = 0; start <= choices.size();) {
+        const std::size_t blank = std::min(choices.find(' ', start), choices.size());
+        words.push_back(choices.substr(start, blank - start));
+        start = blank + 1;
+    }
+    std::string list;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (i > 0) list += i + 1 == words.size() ? " and " : ", ";
+        list += words[i];
+    }
+    return list;
+}
+
+bool is_choice(std::string_view choices, std::string_view text) {
+    while (!choices.empty()) {
+        const std::size_t blank = choices.find(' ');
+        if (choices.substr(0, blank) == text) return true;
+        if (blank == std::string_view::npos) break;
+        choices.remove_prefix(blank + 1);
+    }
+    return false;
+}
+
+// One helper per kind of value: the text as its kind reads it, or why not.
+Checked check_number(const OptionRow& row, const std::string& text) {
+    const std::optional<double> value = parse_number(text);
+    if (!value) return refused(row, text, "is not a number");
+    const NumberRange& r = row.range;
+    const bool above = r.low_included ? *value >= r.low : *value > r.low;
+    if (!above || (r.high && !(*value <= *r.high))) {
+        return Usage(option_name(row.name) + " must be " + number_rule(row));
+    }
+    return *value;
+}
+
+// A length below a micrometre is no length the design can work with: its
+// arithmetic would lose it (a subnormal or zero number of metres).
+constexpr double shortest_length_m = 1e-6;
+
+Checked check_length(const OptionRow& row, const std::string& text) {
+    const std::optional<Length> length = parse_length(text);
+    if (!length) return refused(row, text, "is not a positive length with its unit (mm, cm, m or in, e.g. 2mm)");
+    if (!(to_metres(*length) >= shortest_length_m)) return refused(row, text, "is shorter than 0.001 mm");
+    return *length;
+}
+
+Checked check_signed_length(const OptionRow& row, const std::string& text) {
+    const std::optional<Length> length = parse_signed_length(text);
+    if (!length) return refused(row, text, "is not a length with its sign and unit (e.g. -50mm: 50 mm shorter)");
+    if (!(std::abs(to_metres(*length)) >= shortest_length_m)) return refused(row, text, "is shorter than 0.001 mm");
+    return *length;
+}
+
+Checked check_choice(const OptionRow& row, const std::string& text) {
+    if (!is_choice(row.choices, text)) return refused(row, text, "is none of " + listed(row.choices));
+    return text;
+}
+
+Checked check_band(const OptionRow& row, const std::string& text) {
+    const std::optional<BandRequest> request = parse_band(text);
+    if (!request) return refused(row, text, "is neither LOW-HIGH in MHz (LOW below HIGH, e.g. 14-14.35) nor all");
+    return *request;
+}
+
+Checked check_source(const OptionRow& row, const std::string& text) {
+    const std::optional<NecSource> source = parse_nec_source(text);
+    if (!source) {
+        return refused(row, text,
+                       "is not TAG:SEG, a source's tag and segment numbers as NEC-2's ANTENNA INPUT PARAMETERS "
+                       "table prints them (e.g. 1:11)");
+    }
+    return *source;
+}
+
+Checked check_value(const OptionRow& row, const std::string& text) {
+    switch (row.kind) {
+        case ValueKind::number: return check_number(row, text);
+        case ValueKind::length: return check_length(row, text);
+        case ValueKind::signed_length: return check_signed_length(row, text);
+        case ValueKind::choice: return check_choice(row, text);
+        case ValueKind::band: return check_band(row, text);
+        case ValueKind::source: return check_source(row, text);
+        case ValueKind::path:
+        case ValueKind::flag: break;
+    }
+    return text;
+}
+
+bool given(const OptionTexts& t, std::string_view name) {
+    const std::string* text = text_of(t, *find_option(name));
+    return text && !text->empty();
+}
+
+// "--velocity-factor needs --wire and --spacing", when one of those is not
+// given.
+std::optional<std::string> missing_needs(const OptionTexts& t, const OptionRow& row) {
+    std::string needed;
+    bool missing = false;
+    for (const std::string_view need : row.needs) {
+        if (need.empty()) continue;
+        needed += (needed.empty() ? "" : " and ") + option_name(need);
+        missing = missing || !given(t, need);
+    }
+    if (!missing) return std::nullopt;
+    return option_name(row.name) + " needs " + needed;
+}
+
+// A row given: its pairing, its value by its kind, its needs, its use.
+std::optional<std::string> check_row(const OptionRow& row, const OptionTexts& t, SweepOptions& o) {
+    if (!row.goes_with.empty() && given(t, row.name) != given(t, row.goes_with)) {
+        return option_name(row.name) + " and " + option_name(row.goes_with) + " go together: give both or neither";
+    }
+    const std::string* text = text_of(t, row);
+    if (!text || text->empty()) {
+        if (row.required) return option_name(row.name) + " is required";
+        return std::nullopt;
+    }
+    Checked value = check_value(row, *text);
+    if (!value) return std::move(value.error());
+    if (std::optional<std::string> missing = missing_needs(t, row)) return missing;
+    return row.use ? row.use(*value, t, o) : std::nullopt;
+}
+
+// At most one output on standard output; no two outputs on one file; "-"
+// only for those that may go to standard output; each output's needs.
+std::optional<std::string> check_outputs(const OptionTexts& t) {
+    const auto kinds = output_kinds();
+    const OutputPaths& paths = t.outputs;
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        for (std::size_t j = i + 1; j < kinds.size(); ++j) {
+            if (paths[i] == "-" && paths[j] == "-" && kinds[i].to_stdout && kinds[j].to_stdout) {
+                return "only one of " + std::string(kinds[i].option) + " and " + std::string(kinds[j].option) +
+                       " can be - (standard output)";
+            }
+        }
+    }
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        for (std::size_t j = i + 1; j < kinds.size(); ++j) {
+            if (!paths[i].empty() && paths[i] != "-" && paths[i] == paths[j]) {
+                return std::string(kinds[i].option) + " and " + std::string(kinds[j].option) + " name the same file " +
+                       quoted(paths[i], shown_value_length);
+            }
+        }
+    }
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        if (paths[i] == "-" && !kinds[i].to_stdout) return std::string(kinds[i].option) + " needs a file name";
+    }
+    for (const OptionRow& row : option_rows()) {
+        if (row.output < 0 || paths[static_cast<std::size_t>(row.output)].empty()) continue;
+        if (std::optional<std::string> missing = missing_needs(t, row)) return missing;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -45,178 +206,25 @@ std::optional<Length> parse_signed_length(std::string_view text) {
     return length;
 }
 
-CheckedOptions check_options(const OptionTexts& t) {
+std::string empty_value(std::string_view name) {
+    const OptionRow* row = find_option(name);
+    const bool path = row && row->kind == ValueKind::path;
+    return option_name(name) + (path ? " needs a file name" : " needs a value");
+}
+
+Expected<SweepOptions, std::string> check_options(const OptionTexts& t) {
     // The command line's parser says the same before it gets here.
-    if (t.input.empty()) return failed("FILE is required");
-    if (t.frequency.empty()) return failed("--frequency is required");
+    if (t.input.empty()) return Usage("FILE is required");
     SweepOptions o;
     o.input = t.input;
-    const std::optional<double> frequency_value = parse_number(t.frequency);
-    if (!frequency_value) return not_a_number("--frequency", t.frequency);
-    o.frequency_mhz = *frequency_value;
-    if (!(o.frequency_mhz > 0.0)) return failed("--frequency must be above 0 MHz");
-    o.frequency_hz = parse_scaled(t.frequency, 6).value_or(o.frequency_mhz * 1e6);
-    o.Freq = parse_single(t.frequency).value_or(0.0f);
-    if (!t.line.empty()) {
-        const std::optional<double> line_value = parse_number(t.line);
-        if (!line_value) return not_a_number("--line", t.line);
-        o.line_ohm = *line_value;
-        if (!(o.line_ohm > 0.0)) return failed("--line must be above 0 ohms");
-        o.FLI = parse_single(t.line).value_or(0.0f);
+    for (const OptionRow& row : option_rows()) {
+        if (row.output >= 0) continue;
+        if (std::optional<std::string> error = check_row(row, t, o)) return Usage(std::move(*error));
     }
-    if (t.wire.empty() != t.spacing.empty()) {
-        return failed("--wire and --spacing go together: give both or neither");
-    }
-    if (!t.wire.empty()) {
-        Hairpin hairpin;
-        const std::optional<Length> wire_length = parse_length(t.wire);
-        if (!wire_length) return not_a_length("--wire", t.wire);
-        hairpin.wire = *wire_length;
-        const std::optional<Length> spacing_length = parse_length(t.spacing);
-        if (!spacing_length) return not_a_length("--spacing", t.spacing);
-        hairpin.spacing = *spacing_length;
-        if (!(to_metres(hairpin.spacing) > to_metres(hairpin.wire))) {
-            return failed("--spacing must be larger than --wire (centre to centre)");
-        }
-        o.hairpin = hairpin;
-        o.model = HairpinModel::loop;
-    }
-    if (!t.velocity_factor.empty()) {
-        const std::optional<double> velocity_factor_value = parse_number(t.velocity_factor);
-        if (!velocity_factor_value) return not_a_number("--velocity-factor", t.velocity_factor);
-        const double vf = *velocity_factor_value;
-        if (!(vf > 0.0 && vf <= 1.0)) return failed("--velocity-factor must be above 0 and at most 1");
-        if (!o.hairpin) return failed("--velocity-factor needs --wire and --spacing");
-        o.hairpin->velocity_factor = vf;
-    }
-    if (!t.model.empty()) {
-        if (t.model == "loop") {
-            if (!o.hairpin) return failed("--model loop needs --wire and --spacing");
-            o.model = HairpinModel::loop;
-        } else if (t.model == "stub") {
-            if (!o.hairpin) return failed("--model stub needs --wire and --spacing");
-            o.model = HairpinModel::stub;
-        } else if (t.model == "inductor") {
-            o.model = HairpinModel::inductor;
-        } else {
-            return failed("--model: '" + t.model + "' is none of loop, stub and inductor");
-        }
-    }
-    if (!t.through.empty()) {
-        FeedLine feed;
-        const std::optional<Length> through_length = parse_length(t.through);
-        if (!through_length) return not_a_length("--through", t.through);
-        feed.length = *through_length;
-        feed.z0_ohm = o.line_ohm;
-        feed.design_hz = o.frequency_hz;
-        o.through = feed;
-    }
-    if (!t.through_vf.empty()) {
-        const std::optional<double> through_vf_value = parse_number(t.through_vf);
-        if (!through_vf_value) return not_a_number("--through-vf", t.through_vf);
-        const double vf = *through_vf_value;
-        if (!(vf > 0.0 && vf <= 1.0)) return failed("--through-vf must be above 0 and at most 1");
-        if (!o.through) return failed("--through-vf needs --through");
-        o.through->velocity_factor = vf;
-    }
-    if (!t.through_z0.empty()) {
-        const std::optional<double> t_through_z0_value = parse_number(t.through_z0);
-        if (!t_through_z0_value) return not_a_number("--through-z0", t.through_z0);
-        const double z0 = *t_through_z0_value;
-        if (!(z0 > 0.0)) return failed("--through-z0 must be above 0 ohms");
-        if (!o.through) return failed("--through-z0 needs --through");
-        o.through->z0_ohm = z0;
-    }
-    if (!t.through_loss.empty()) {
-        const std::optional<double> through_loss_value = parse_number(t.through_loss);
-        if (!through_loss_value) return not_a_number("--through-loss", t.through_loss);
-        const double loss = *through_loss_value;
-        if (!(loss >= 0.0)) return failed("--through-loss must be 0 dB or more");
-        if (!o.through) return failed("--through-loss needs --through");
-        o.through->loss_db = loss + 0.0;  // -0 as 0
-    }
-    if (!t.element_length.empty()) {
-        const std::optional<Length> element = parse_length(t.element_length);
-        if (!element) return not_a_length("--element-length", t.element_length);
-        o.element_length = *element;
-    }
-    if (!t.after.empty() && t.changed_by.empty()) return failed("--after needs --changed-by");
-    if (!t.changed_by.empty() && t.after.empty()) return failed("--changed-by needs --after");
-    if (!t.after.empty()) {
-        const std::optional<Length> change = parse_signed_length(t.changed_by);
-        if (!change) {
-            return failed("--changed-by: '" + t.changed_by +
-                          "' is not a length with its sign and unit (e.g. -50mm: 50 mm shorter)");
-        }
-        if (!o.element_length) return failed("--after needs --element-length");
-        o.changed_by_m = to_metres(*change);
-        if (!(std::abs(o.changed_by_m) < to_metres(*o.element_length))) {
-            return failed("--changed-by " + t.changed_by + " is not shorter than the element (--element-length " +
-                          t.element_length + ")");
-        }
-        if (t.after == "-" && t.input == "-") return failed("only one of FILE and --after can be - (standard input)");
-        o.after = t.after;
-    }
-    if (!t.limit.empty()) {
-        const std::optional<double> limit_value = parse_number(t.limit);
-        if (!limit_value) return not_a_number("--limit", t.limit);
-        o.limit = *limit_value;
-        if (!(o.limit > 1.0)) return failed("--limit must be above 1");
-    }
-    if (!t.band.empty()) {
-        const std::optional<BandRequest> request = parse_band(t.band);
-        if (!request) {
-            return failed("--band: '" + t.band + "' is neither LOW-HIGH in MHz (LOW below HIGH, e.g. 14-14.35) nor all");
-        }
-        o.band = *request;
-        if (o.band.choice == WindowChoice::given &&
-            !(o.frequency_hz >= o.band.low_hz && o.frequency_hz <= o.band.high_hz)) {
-            return failed("--band " + t.band + " does not hold the design frequency " + t.frequency + " MHz");
-        }
-    }
-    if (!t.source.empty()) {
-        const std::optional<NecSource> source = parse_nec_source(t.source);
-        if (!source) {
-            return failed("--source: '" + t.source +
-                          "' is not TAG:SEG, a source's tag and segment numbers as NEC-2's ANTENNA INPUT "
-                          "PARAMETERS table prints them (e.g. 1:11)");
-        }
-        o.source = *source;
-    }
-    // At most one output on standard output; no two outputs on one file;
-    // "-" only for those that may go to standard output.
+    if (std::optional<std::string> error = check_outputs(t)) return Usage(std::move(*error));
     o.outputs = t.outputs;
-    const auto kinds = output_kinds();
-    for (std::size_t i = 0; i < output_count; ++i) {
-        for (std::size_t j = i + 1; j < output_count; ++j) {
-            if (o.outputs[i] == "-" && o.outputs[j] == "-" && kinds[i].to_stdout && kinds[j].to_stdout) {
-                return failed("only one of " + std::string(kinds[i].option) + " and " +
-                                 std::string(kinds[j].option) + " can be - (standard output)");
-            }
-        }
-    }
-    for (std::size_t i = 0; i < output_count; ++i) {
-        for (std::size_t j = i + 1; j < output_count; ++j) {
-            const std::string& path = o.outputs[i];
-            if (!path.empty() && path != "-" && path == o.outputs[j]) {
-                return failed(std::string(kinds[i].option) + " and " + std::string(kinds[j].option) +
-                                 " name the same file '" + path + "'");
-            }
-        }
-    }
-    for (std::size_t i = 0; i < output_count; ++i) {
-        if (o.outputs[i] == "-" && !kinds[i].to_stdout) {
-            return failed(std::string(kinds[i].option) + " needs a file name");
-        }
-    }
-    // The NEC-2 cards are of the hairpin's wire.
-    for (std::size_t i = 0; i < output_count; ++i) {
-        if (kinds[i].option == "--nec" && !o.outputs[i].empty() && !o.hairpin) {
-            return failed("--nec needs --wire and --spacing");
-        }
-    }
     o.quiet = t.quiet;
-    return {std::move(o), {}};
+    return o;
 }
 
 }  // namespace hairpin::sweep

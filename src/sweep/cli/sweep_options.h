@@ -1,8 +1,9 @@
 // hairpin-sweep's options: the texts as given, and the one function that
 // checks them and turns them into the run's settings. The command line
-// (options.cpp, through CLI11) and any other front end fill the texts and
-// call check_options, so that every rule and every message is in one place.
-// No exception is thrown here.
+// (options.cpp, through CLI11) and the JSON entry (web_options.cpp) fill the
+// texts and call check_options, so that every rule and every message is in
+// one place: the table of options (option_table.h) and the helpers here,
+// one per kind of value. No exception is thrown here.
 //
 // An empty text means "not given". Lengths carry their unit.
 //
@@ -31,11 +32,9 @@
 #include <string>
 #include <string_view>
 
-#include "sweep/analysis/band_window.h"
-#include "sweep/input/sweep_file.h"
-#include "sweep/model/feed_line.h"
-#include "sweep/model/hairpin_model.h"
+#include "sweep/analysis/sweep_run.h"
 #include "sweep/model/lengths.h"
+#include "sweep/numbers/expected.h"
 #include "sweep/output/outputs.h"
 
 namespace hairpin::sweep {
@@ -63,35 +62,22 @@ struct OptionTexts {
     OutputPaths outputs;               // by output_kinds(): empty, a path or "-"
 };
 
-// The run's settings, checked.
-struct SweepOptions {
-    std::string input;                 // "-": standard input
-    double frequency_mhz = 0.0;
-    double frequency_hz = 0.0;         // the decimal times 10^6, rounded once
-    float Freq = 0.0f;                 // the decimal as the dialogue reads it
-    double line_ohm = 50.0;
-    float FLI = 50.0f;
-    std::optional<Hairpin> hairpin;    // --wire, --spacing, --velocity-factor
-    HairpinModel model = HairpinModel::inductor;
-    std::optional<FeedLine> through;   // --through, --through-vf, --through-z0, --through-loss
-    std::optional<Length> element_length;  // --element-length: the trim as a length too
-    std::string after;                 // --after: empty, a path or "-"
-    double changed_by_m = 0.0;         // --changed-by (with --after), signed, not 0
-    double limit = 2.0;
-    BandRequest band;                  // --band: the window reported on
+// The run's settings, checked: the run's own (analysis/sweep_run.h) and
+// what the front end does with its result.
+struct SweepOptions : RunOptions {
     bool quiet = false;                // --quiet: no table of points
-    std::optional<NecSource> source;   // --source: which source of NEC-2 output is read
     OutputPaths outputs;               // by output_kinds(): empty, a path or "-"
 };
 
-// Either the settings or the usage error: one sentence, without the
-// program's name and without a line end.
-struct CheckedOptions {
-    std::optional<SweepOptions> options;
-    std::string error;
-};
+// The settings, or the usage error: one sentence, without the program's
+// name and without a line end. Every text is checked by its row of the
+// table of options (option_table.h), in the table's order.
+Expected<SweepOptions, std::string> check_options(const OptionTexts& t);
 
-CheckedOptions check_options(const OptionTexts& t);
+// An option given with an empty text, which would otherwise read as not
+// given: "--csv needs a file name", "--wire needs a value". Both front ends
+// refuse it with this message.
+std::string empty_value(std::string_view name);
 
 // A positive length with its unit: "2mm", "0.125in", "1.5 cm", "0.01m".
 std::optional<Length> parse_length(std::string_view text);

@@ -5,7 +5,7 @@
 // OPTIONS-JSON is one JSON object of the options (web_options.h), FILE the
 // sweep's path in the files the host gives the program ("-": standard
 // input). The options are checked by check_options and the run is
-// run_sweep's, as from the command line, with the same outputs, messages
+// run_sweep's (sweep_program.h), as from the command line, with the same outputs, messages
 // and exit statuses (0 done, 1 bad data or a failed output, 2 bad usage).
 // There is no --help or --version here: the page shows its own.
 //
@@ -21,22 +21,23 @@
 #include "sweep/cli/web_options.h"
 
 int main(int argc, char** argv) {
+    using namespace hairpin::sweep;
     std::ios::sync_with_stdio(false);
     if (argc != 3) {
-        std::cerr << "hairpin-sweep: give the options as one JSON object and the sweep's path: "
-                     "hairpin-sweep '{\"frequency\": \"14.2\"}' FILE\n";
+        say(std::cerr, "give the options as one JSON object and the sweep's path: "
+                       "hairpin-sweep '{\"frequency\": \"14.2\"}' FILE");
         return 2;
     }
-    hairpin::sweep::WebOptions web = hairpin::sweep::read_web_options(argv[1]);
-    if (!web.error.empty()) {
-        std::cerr << "hairpin-sweep: " << web.error << '\n';
+    WebOptions web = read_web_options(argv[1]);
+    if (!web) {
+        say(std::cerr, web.error());
         return 2;
     }
-    web.texts.input = argv[2];
-    const hairpin::sweep::CheckedOptions checked = hairpin::sweep::check_options(web.texts);
-    if (!checked.options) {
-        std::cerr << "hairpin-sweep: " << checked.error << '\n';
+    web->input = argv[2];
+    const Expected<SweepOptions, std::string> checked = check_options(*web);
+    if (!checked) {
+        say(std::cerr, checked.error());
         return 2;
     }
-    return hairpin::sweep::run_sweep(*checked.options, std::cin, std::cout, std::cerr, HAIRPIN_SWEEP_VERSION);
+    return run_sweep(*checked, std::cin, std::cout, std::cerr, HAIRPIN_SWEEP_VERSION);
 }

@@ -6,22 +6,25 @@
 // nlohmann-json's non-throwing parse, and every value's type is checked
 // before it is taken).
 //
-// The keys are the long options without their dashes ("frequency", "line",
-// "wire", "spacing", "velocity-factor", "model", "limit", "band", "through",
-// "through-vf", "through-z0", "through-loss", "element-length", "after",
-// "changed-by", "quiet", and one per output: "csv", "json", "s1p", "svg");
-// each value is the text the command line takes, as a JSON string ("14.2",
-// "2mm", "-", a second sweep's path for "after"), except "quiet", which is
-// true or false. A key left out, or null, is an option not given. A number
+// The keys are the names of the table of options (option_table.h), the
+// long options without their dashes ("frequency", "wire", "through-vf",
+// "source", "quiet", one per output: "csv", "nec", ...); each value is the
+// text the command line takes, as a JSON string ("14.2", "2mm", "-", a
+// second sweep's path for "after"), except the flag "quiet", which is true
+// or false. A key left out, or null, is an option not given; an empty text
+// is refused, as on the command line ("csv": "" -> "--csv needs a file
+// name"). A number
 // instead of a text is refused: the program reads the decimal as written
 // (14.2 MHz is 14200000 Hz exactly), which a JSON number does not keep.
 //
 // Examples:
 //   read_web_options(R"({"frequency": "14.2", "wire": "2mm", "spacing": "25mm"})")
-//       -> texts {frequency "14.2", wire "2mm", spacing "25mm"}, no error
+//       -> texts {frequency "14.2", wire "2mm", spacing "25mm"}
 //   read_web_options(R"({"frequency": 14.2})")
 //       -> error "frequency: give the value as a JSON string, e.g. \"14.2\""
 //   read_web_options(R"({"frequncy": "14.2"})")  -> error "frequncy: no such option"
+//   read_web_options(R"({"frequency": "abc", "frequency": "14.2"})")
+//                                                -> error "frequency: given more than once"
 //   read_web_options("{")                         -> error "the options are not a JSON object: ..."
 #pragma once
 
@@ -32,11 +35,9 @@
 
 namespace hairpin::sweep {
 
-struct WebOptions {
-    OptionTexts texts;  // input left empty: the entry gives it
-    std::string error;  // not empty: a usage error, one sentence without a line end
-};
-
+// The texts (input left empty: the entry gives it), or a usage error, one
+// sentence without a line end.
+using WebOptions = Expected<OptionTexts, std::string>;
 WebOptions read_web_options(std::string_view json);
 
 }  // namespace hairpin::sweep

@@ -24,7 +24,7 @@
 //   ignored, so that a wrong file is not taken for the one meant.
 #include "sweep/input/sweep_file.h"
 
-#include <array>
+#include <iterator>
 #include <string>
 
 #include "sweep/input/sweep_formats.h"
@@ -34,12 +34,23 @@ namespace {
 
 // The formats, in the order they are tried; Touchstone 1.x takes what the
 // others leave.
-constexpr std::array<SweepFormatEntry, 4> formats{{
-    {SweepFormat::touchstone_2, is_touchstone_2, read_touchstone_2},
-    {SweepFormat::nec_output, is_nec_output, read_nec_output},
-    {SweepFormat::csv, is_csv, read_csv},
-    {SweepFormat::touchstone_1, is_touchstone_1, read_touchstone_1},
-}};
+constexpr SweepFormatEntry formats[] = {
+    {SweepFormat::touchstone_2, "Touchstone 2.0", is_touchstone_2, read_touchstone_2},
+    {SweepFormat::nec_output, "NEC-2 output", is_nec_output, read_nec_output},
+    {SweepFormat::csv, "CSV", is_csv, read_csv},
+    {SweepFormat::touchstone_1, "Touchstone 1.x", is_touchstone_1, read_touchstone_1},
+};
+
+// Each value of SweepFormat has its row, and one only.
+constexpr bool one_row_each() {
+    for (std::size_t value = 0; value < sweep_format_count; ++value) {
+        std::size_t rows = 0;
+        for (const SweepFormatEntry& entry : formats) rows += static_cast<std::size_t>(entry.format) == value;
+        if (rows != 1) return false;
+    }
+    return std::size(formats) == sweep_format_count;
+}
+static_assert(one_row_each(), "every SweepFormat has one row of the table");
 
 std::optional<ReadFailure> read_lines(SweepLines& lines, const SweepReadOptions& options, Sweep& sweep) {
     std::optional<std::string_view> first;
@@ -66,32 +77,22 @@ std::optional<ReadFailure> read_lines(SweepLines& lines, const SweepReadOptions&
 }  // namespace
 
 std::string_view format_name(SweepFormat format) {
-    switch (format) {
-        case SweepFormat::touchstone_1: return "Touchstone 1.x";
-        case SweepFormat::touchstone_2: return "Touchstone 2.0";
-        case SweepFormat::csv: return "CSV";
-        case SweepFormat::nec_output: return "NEC-2 output";
+    for (const SweepFormatEntry& entry : formats) {
+        if (entry.format == format) return entry.name;
     }
     return "";
 }
 
 SweepReadResult read_sweep(ByteSource& input, const SweepReadOptions& options) {
-    SweepReadResult result;
+    Sweep sweep;
     SweepLines lines(input);
-    std::optional<ReadFailure> failure = read_lines(lines, options, result.sweep);
+    std::optional<ReadFailure> failure = read_lines(lines, options, sweep);
     // A failed read ended the lines early: whatever the reader made of
     // them, the file was not read whole.
     if (!lines.read_failure().empty()) failure = ReadFailure{0, "cannot be read: " + lines.read_failure()};
-    if (!failure && result.sweep.points.empty()) failure = ReadFailure{0, "no data: the sweep is empty"};
-    if (failure) {
-        result.line = failure->line;
-        result.message = std::move(failure->message);
-        result.sweep.points.clear();
-        result.sweep.points.shrink_to_fit();
-        return result;
-    }
-    result.ok = true;
-    return result;
+    if (!failure && sweep.points.empty()) failure = ReadFailure{0, "no data: the sweep is empty"};
+    if (failure) return Failure(std::move(*failure));
+    return sweep;
 }
 
 SweepReadResult read_sweep(std::istream& input, const SweepReadOptions& options) {

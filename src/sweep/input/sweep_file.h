@@ -37,6 +37,8 @@
 #include <vector>
 
 #include "sweep/input/byte_source.h"
+#include "sweep/input/read_failure.h"
+#include "sweep/numbers/expected.h"
 
 namespace hairpin::sweep {
 
@@ -46,7 +48,9 @@ struct SweepPoint {
     double x_ohm;  // feed-point reactance
 };
 
+// One row each in the table of formats (sweep_file.cpp).
 enum class SweepFormat { touchstone_1, touchstone_2, csv, nec_output };
+inline constexpr std::size_t sweep_format_count = 4;
 
 // The format's name, as the report, the JSON and the messages give it:
 // "Touchstone 1.x", "Touchstone 2.0", "CSV", "NEC-2 output".
@@ -79,17 +83,13 @@ struct Sweep {
     std::vector<SweepPoint> points;
 };
 
-struct SweepReadResult {
-    bool ok = false;
-    Sweep sweep;              // when ok
-    std::size_t line = 0;     // where the error was found; 0 for none
-    std::string message;      // the error, without file name or line
-};
-
-// Reads the whole stream. Memory stays within a small multiple of the
-// points' own size, whatever the input. A failed read is an error whatever
-// was read before it: line 0, "cannot be read: " and the system's message
-// ("cannot be read: Input/output error").
+// Reads the whole stream: the sweep, or the error with the line it was
+// found on (0 for none) and its message, without file name or line.
+// Memory stays within a small multiple of the points' own size, whatever
+// the input. A failed read is an error whatever was read before it: line 0,
+// "cannot be read: " and the system's message ("cannot be read:
+// Input/output error").
+using SweepReadResult = Expected<Sweep, ReadFailure>;
 SweepReadResult read_sweep(ByteSource& input, const SweepReadOptions& options = {});
 SweepReadResult read_sweep(std::istream& input, const SweepReadOptions& options = {});
 

@@ -9,8 +9,9 @@
 //   "Frequency (MHz),R,X"     -> CSV (a ',' or ';', or a tab and letters,
 //                                 never in Touchstone)
 //   "# MHz S RI R 50"         -> Touchstone 1.x (anything else)
-// A new format is a file with its two functions, declared here, and a row
-// of the table.
+// A new format is a file with its two functions, declared here, its value
+// of SweepFormat (sweep_file.h) and a row of the table, which holds its name
+// too (the build checks that each value has one row).
 //
 // A reader gets the lines with that first line already taken (it is handed
 // over as `first`, lines.number() being its number), and the options of
@@ -33,7 +34,8 @@ using FormatReader = std::optional<ReadFailure> (*)(SweepLines& lines, std::stri
                                                   const SweepReadOptions& options, Sweep& sweep);
 
 struct SweepFormatEntry {
-    SweepFormat format;  // what the sweep says it was read from
+    SweepFormat format;     // what the sweep says it was read from
+    std::string_view name;  // format_name()
     FormatRecogniser recognises;
     FormatReader read;
 };

@@ -22,17 +22,11 @@ MovedImpedance move_through(std::complex<double> zm, double z0_ohm, std::complex
     const double zr = zm.real(), zi = zm.imag(), tr = t.real(), ti = t.imag();
     const std::complex<double> numerator(zr - z0_ohm * tr, zi - z0_ohm * ti);
     const std::complex<double> denominator(z0_ohm - (zr * tr - zi * ti), -(zr * ti + zi * tr));
-    MovedImpedance moved;
-    if (denominator.real() == 0.0 && denominator.imag() == 0.0) {
-        moved.failure = MoveFailure::open_circuit;
-        return moved;
-    }
+    if (denominator.real() == 0.0 && denominator.imag() == 0.0) return Failure(MoveFailure::open_circuit);
     const std::complex<double> ratio = divide(numerator, denominator);
-    moved.impedance = {z0_ohm * ratio.real(), z0_ohm * ratio.imag()};
-    if (!std::isfinite(moved.impedance.real()) || !std::isfinite(moved.impedance.imag())) {
-        moved.failure = MoveFailure::not_finite;
-    }
-    return moved;
+    const std::complex<double> za(z0_ohm * ratio.real(), z0_ohm * ratio.imag());
+    if (!std::isfinite(za.real()) || !std::isfinite(za.imag())) return Failure(MoveFailure::not_finite);
+    return za;
 }
 
 MovedImpedance move_to_feed_point(const FeedLine& line, double frequency_hz, std::complex<double> zm) {

@@ -22,8 +22,8 @@
 // Examples (Z0 50, VF 0.66, no loss; a quarter wave at 14.2 MHz is
 // 0.66 c / (4 * 14.2e6) = 3.4835 m):
 //   line_propagation({3.4835 m, 0.66, 50, 0 dB, F 14.2 MHz}, 14.2e6)  -> {0, pi/2 (to 5 digits)}
-//   move_to_feed_point({3.4835 m, ...}, 14.2e6, 25 - 30j).impedance    -> 50^2 / (25 - 30j) = 40.98 + 49.18j
-//   move_to_feed_point({6.9670 m, ...}, 14.2e6, 25 - 30j).impedance    -> 25 - 30j (a half wave)
+//   move_to_feed_point({3.4835 m, ...}, 14.2e6, 25 - 30j)  -> 50^2 / (25 - 30j) = 40.98 + 49.18j
+//   move_to_feed_point({6.9670 m, ...}, 14.2e6, 25 - 30j)  -> 25 - 30j (a half wave)
 //   move_to_feed_point({1.66 m, 0.66, 50, 0.4 dB, F 70.33 MHz}, 70.33e6, 40 - 25j)
 //     -> 80.28 - 29.41j (feed_line_test.cpp holds such cases to mpmath's digits)
 //   move_through(0 - 50j, 50, tanh(gl) = j) -> open_circuit (Z0 - Zm j = 0)
@@ -32,6 +32,7 @@
 #include <complex>
 
 #include "sweep/model/lengths.h"
+#include "sweep/numbers/expected.h"
 
 namespace hairpin::sweep {
 
@@ -46,12 +47,10 @@ struct FeedLine {
 // gl at f: {a l in nepers, b l in radians}.
 std::complex<double> line_propagation(const FeedLine& line, double frequency_hz);
 
-enum class MoveFailure { none, open_circuit, not_finite };
+enum class MoveFailure { open_circuit, not_finite };
 
-struct MovedImpedance {
-    std::complex<double> impedance;  // Za; meaningful when failure is none
-    MoveFailure failure = MoveFailure::none;
-};
+// Za, or why the point cannot be moved.
+using MovedImpedance = Expected<std::complex<double>, MoveFailure>;
 
 // Za from Zm through a line of impedance z0_ohm whose tanh(gl) is `t`.
 MovedImpedance move_through(std::complex<double> zm, double z0_ohm, std::complex<double> t);

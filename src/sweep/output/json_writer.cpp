@@ -86,12 +86,10 @@ Json element_trim_json(const ElementTrim& t, const SweepResult& r) {
     return j;
 }
 
-}  // namespace
-
-void write_json(std::ostream& out, const SweepResult& r, std::string_view version) {
-    Json j;
-    j["program"] = "hairpin-sweep";
-    j["version"] = version;
+// What the run was given: the sweep, the settings, the window and the line
+// the sweep was moved through (absent when it was measured at the feed
+// point), and Za at F.
+void inputs_json(Json& j, const SweepResult& r) {
     Json& in = j["inputs"];
     in["file"] = r.input_name;
     in["format"] = format_name(r.format);
@@ -110,8 +108,6 @@ void write_json(std::ostream& out, const SweepResult& r, std::string_view versio
     j["window"] = {{"choice", window_name(r.window.choice)},
                    {"low_hz", r.window.low_hz},
                    {"high_hz", r.window.high_hz}};
-    // The line the sweep was moved through; absent when it was measured at
-    // the feed point.
     if (r.through) {
         j["through"] = {{"length_m", to_metres(r.through->length)},
                         {"velocity_factor", r.through->velocity_factor},
@@ -119,9 +115,12 @@ void write_json(std::ostream& out, const SweepResult& r, std::string_view versio
                         {"loss_db", r.through->loss_db}};
     }
     j["at_frequency"] = {{"r_ohm", r.inputs.at_f.r_ohm}, {"x_ohm", r.inputs.at_f.x_ohm}};
+}
 
-    // The design values as the dialogue holds them: singles, each the
-    // shortest decimal that reads back to the same single.
+// The design values as the dialogue holds them (singles, each the shortest
+// decimal that reads back to the same single), the loop, the tuning rate
+// and the trim.
+void design_json(Json& j, const SweepResult& r) {
     const SweepDesign& d = r.design;
     Json& design = j["design"];
     design["ra_ohm"] = single_value(d.Ra);
@@ -154,19 +153,14 @@ void write_json(std::ostream& out, const SweepResult& r, std::string_view versio
     j["trim"] = {{"reactance_change_ohm", double_value(d.trim_ohm)},
                  {"action", d.trim_ohm > 0.0 ? "lengthen" : d.trim_ohm < 0.0 ? "shorten" : "none"}};
     if (r.element_trim) j["trim"].update(element_trim_json(*r.element_trim, r));
-    j["curves"] = {{"antenna", curve_json(r.antenna, r.limit)},
-                   {"hairpin", curve_json(r.matched, r.limit)},
-                   {"trimmed", curve_json(r.trimmed, r.limit)}};
-    j["warnings"] = r.warnings;
+}
 
-    // Everything but the points through the library; the points, which may
-    // be a million, are streamed one object a line in the same notation.
-    std::string head = j.dump(2);
-    head.pop_back();  // the closing brace
-    while (!head.empty() && (head.back() == '\n' || head.back() == ' ')) head.pop_back();
-    out << head << ",\n  \"points\": [";
-    // A JSON number is the shortest decimal of the double; an infinite SWR
-    // is null. Each line is put together in place, nothing allocated.
+// The points, which may be a million, streamed one object a line in the
+// library's notation: a JSON number is the shortest decimal of the double;
+// an infinite SWR is null. Each line is put together in place, nothing
+// allocated.
+void write_points(std::ostream& out, const SweepResult& r) {
+    out << ",\n  \"points\": [";
     static constexpr std::string_view names[6] = {"{\"frequency_hz\":", ",\"r_ohm\":",       ",\"x_ohm\":",
                                                   ",\"swr_antenna\":",  ",\"swr_hairpin\":", ",\"swr_trimmed\":"};
     char line[8 + 6 * (16 + 32) + 1];
@@ -187,7 +181,29 @@ void write_json(std::ostream& out, const SweepResult& r, std::string_view versio
         out.write(line, end - line);
         lead = ",\n    ";
     }
-    out << "\n  ]\n}\n";
+    out << "\n  ]";
+}
+
+}  // namespace
+
+void write_json(std::ostream& out, const SweepResult& r, std::string_view version) {
+    Json j;
+    j["program"] = "hairpin-sweep";
+    j["version"] = version;
+    inputs_json(j, r);
+    design_json(j, r);
+    j["curves"] = {{"antenna", curve_json(r.antenna, r.limit)},
+                   {"hairpin", curve_json(r.matched, r.limit)},
+                   {"trimmed", curve_json(r.trimmed, r.limit)}};
+    j["warnings"] = r.warnings;
+
+    // Everything but the points through the library, the points after it.
+    std::string head = j.dump(2);
+    head.pop_back();  // the closing brace
+    while (!head.empty() && (head.back() == '\n' || head.back() == ' ')) head.pop_back();
+    out << head;
+    write_points(out, r);
+    out << "\n}\n";
 }
 
 }  // namespace hairpin::sweep

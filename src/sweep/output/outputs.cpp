@@ -1,5 +1,7 @@
 #include "sweep/output/outputs.h"
 
+#include <iterator>
+
 #include "sweep/output/csv_writer.h"
 #include "sweep/output/json_writer.h"
 #include "sweep/output/nec_cards.h"
@@ -9,28 +11,22 @@
 namespace hairpin::sweep {
 namespace {
 
-constexpr std::array<OutputKind, output_count> kinds{{
-    {"--csv", "Write the points as CSV (- for standard output)", true,
+constexpr OutputKind kinds[] = {
+    {"--csv", "Write the points as CSV (- for standard output)", true, false,
      [](std::ostream& out, const SweepResult& r, std::string_view) { write_csv(out, r.curves); }},
-    {"--json", "Write the design and the points as JSON (- for standard output)", true,
+    {"--json", "Write the design and the points as JSON (- for standard output)", true, false,
      [](std::ostream& out, const SweepResult& r, std::string_view version) { write_json(out, r, version); }},
-    {"--svg", "Write the SWR chart and the Smith chart as SVG", false,
+    {"--svg", "Write the SWR chart and the Smith chart as SVG", false, false,
      [](std::ostream& out, const SweepResult& r, std::string_view) { write_svg(out, r); }},
-    {"--s1p", "Write the matched feed point as a Touchstone one-port", false,
+    {"--s1p", "Write the matched feed point as a Touchstone one-port", false, false,
      [](std::ostream& out, const SweepResult& r, std::string_view version) { write_s1p(out, r, version); }},
-    {"--nec", "Write the hairpin as NEC-2 cards (needs --wire and --spacing; - for standard output)", true,
+    {"--nec", "Write the hairpin as NEC-2 cards (needs --wire and --spacing; - for standard output)", true, true,
      [](std::ostream& out, const SweepResult& r, std::string_view version) { write_nec(out, r, version); }},
-}};
+};
+static_assert(std::size(kinds) == output_count, "output_count is the number of rows of the table");
 
 }  // namespace
 
-std::span<const OutputKind, output_count> output_kinds() { return kinds; }
-
-const OutputKind* find_output(std::string_view option) {
-    for (const OutputKind& kind : kinds) {
-        if (kind.option == option) return &kind;
-    }
-    return nullptr;
-}
+std::span<const OutputKind, output_count> output_kinds() { return std::span<const OutputKind, output_count>(kinds); }
 
 }  // namespace hairpin::sweep

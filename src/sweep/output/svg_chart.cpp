@@ -7,6 +7,7 @@
 
 #include "sweep/numbers/number_text.h"
 #include "sweep/output/report_text.h"
+#include "sweep/output/svg_drawing.h"
 
 namespace hairpin::sweep {
 
@@ -46,42 +47,7 @@ Ticks nice_ticks(double low, double high) {
 
 namespace {
 
-// Colours and strokes of the three curves, shared by both charts.
-constexpr const char* antenna_colour = "#8c96a3";
-constexpr const char* hairpin_colour = "#1565c0";
-constexpr const char* trimmed_colour = "#e07b00";
-constexpr const char* limit_colour = "#c62828";
-constexpr const char* good_colour = "#2e7d32";
-constexpr const char* grid_colour = "#e3e7ec";
-constexpr const char* axis_colour = "#5f6b7a";
-constexpr const char* text_colour = "#263238";
-
-std::string n(double value) { return fixed(value, 2); }
-
-std::string escape(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += static_cast<unsigned char>(c) < 0x20 ? '?' : c;
-        }
-    }
-    return out;
-}
-
-std::string text(double x, double y, std::string_view content, std::string_view attributes = "") {
-    std::string s = "<text x=\"" + n(x) + "\" y=\"" + n(y) + "\"";
-    if (!attributes.empty()) s += " " + std::string(attributes);
-    return s + ">" + escape(content) + "</text>\n";
-}
-
-std::string line(double x1, double y1, double x2, double y2, std::string_view attributes) {
-    return "<line x1=\"" + n(x1) + "\" y1=\"" + n(y1) + "\" x2=\"" + n(x2) + "\" y2=\"" + n(y2) + "\" " +
-           std::string(attributes) + "/>\n";
-}
+using namespace svg;
 
 // Indices of the points drawn: all of them, or at most 2000 evenly spaced.
 std::vector<std::size_t> drawn_points(std::size_t count) {
@@ -310,14 +276,11 @@ LegendPlace place_legend(const Plot& plot, double width, double height, const Ob
     return {box_at(plot.left, plot.bottom() + 54.0), false};
 }
 
-// The SWR chart; returns the height the picture needs for it.
-double swr_chart(std::string& svg, const SweepResult& r, const std::vector<std::size_t>& drawn) {
-    const double f_low = r.curves.point(0).frequency_hz / 1e6;
-    const double f_high = r.curves.point(r.curves.size() - 1).frequency_hz / 1e6;
-    const Plot plot{70.0, 78.0, 520.0, 320.0, f_low, f_high > f_low ? f_high : f_low + 1e-3, swr_axis_top(r)};
+// The SWR chart's plot: its area, the grid (SWR every 0.5 up to 3, every 1
+// above; MHz ticks), the frame and the axes' names.
+void swr_frame(std::string& svg, const Plot& plot) {
     const double bottom = plot.bottom();
     const double right = plot.right();
-
     svg += "<clipPath id=\"swr-area\"><rect x=\"" + n(plot.left) + "\" y=\"" + n(plot.top) + "\" width=\"" +
            n(plot.width) + "\" height=\"" + n(plot.height) + "\"/></clipPath>\n";
     svg += "<rect x=\"" + n(plot.left) + "\" y=\"" + n(plot.top) + "\" width=\"" + n(plot.width) + "\" height=\"" +
@@ -344,9 +307,14 @@ double swr_chart(std::string& svg, const SweepResult& r, const std::vector<std::
     svg += text(24, plot.top + plot.height / 2, "SWR",
                 "text-anchor=\"middle\" font-size=\"13\" fill=\"" + std::string(text_colour) + "\" transform=\"rotate(-90 24 " +
                     n(plot.top + plot.height / 2) + ")\"");
+}
 
-    // The bounds: 1.5 and the limit, their labels on a white halo.
-    Obstacles obstacles, bound_lines;
+// The bounds (1.5 and the limit, their labels on a white halo) and F's line,
+// added to what the legend must not cover.
+void swr_bounds(std::string& svg, const Plot& plot, const SweepResult& r, Obstacles& obstacles,
+                Obstacles& bound_lines) {
+    const double bottom = plot.bottom();
+    const double right = plot.right();
     const auto bound = [&](double swr, const char* colour) {
         if (swr > plot.swr_top) return;
         const std::string label = "SWR " + shortest(swr);
@@ -367,9 +335,12 @@ double swr_chart(std::string& svg, const SweepResult& r, const std::vector<std::
     svg += text(fx, plot.top - 6, "F = " + mhz_text(r.hairpin.design_hz) + " MHz",
                 "text-anchor=\"middle\" font-size=\"12\" font-weight=\"bold\" fill=\"#37474f\"");
     obstacles.add({fx, plot.top}, {fx, bottom});
+}
 
-    // The curves, each a path of the pieces inside the plot, and a clip mark
-    // where one leaves the axis.
+// The curves, each a path of the pieces inside the plot, and a clip mark
+// where one leaves the axis; both added to what the legend must not cover.
+void swr_curves(std::string& svg, const Plot& plot, const SweepResult& r, const std::vector<std::size_t>& drawn,
+                Obstacles& obstacles) {
     const auto curve = [&](const char* id, double CurvePoint::*member, const char* colour, std::string_view style) {
         const DrawnCurve cut = cut_curve(plot, r, drawn, member);
         std::string d;
@@ -397,10 +368,14 @@ double swr_chart(std::string& svg, const SweepResult& r, const std::vector<std::
     curve("swr-antenna", &CurvePoint::swr_antenna, antenna_colour, "stroke-width=\"2\"");
     curve("swr-trimmed", &CurvePoint::swr_trimmed, trimmed_colour, "stroke-width=\"2.2\" stroke-dasharray=\"7 4\"");
     curve("swr-hairpin", &CurvePoint::swr_hairpin, hairpin_colour, "stroke-width=\"2.8\"");
+}
 
-    // The legend: each curve's band within the limit, its width as the
-    // report's table gives it ("+": the band runs to an end of the window;
-    // "*": around the lowest SWR, as in the table).
+// The legend: each curve's band within the limit, its width as the report's
+// table gives it ("+": the band runs to an end of the window; "*": around
+// the lowest SWR, as in the table). Returns the height the picture needs for
+// it (0 inside the plot).
+double swr_legend(std::string& svg, const Plot& plot, const SweepResult& r, const Obstacles& obstacles,
+                  const Obstacles& bound_lines) {
     bool around_lowest = false, open = false;
     const auto label = [&](std::string_view name, const CurveSummary& s) {
         std::string text(name);
@@ -454,89 +429,16 @@ double swr_chart(std::string& svg, const SweepResult& r, const std::vector<std::
     return place.inside ? 0.0 : place.box.bottom + 14;
 }
 
-void smith_chart(std::string& svg, const SweepResult& r, const std::vector<std::size_t>& drawn) {
-    const double cx = 810.0, cy = 238.0, radius = 160.0;
-    const auto px = [&](std::complex<double> g) { return cx + g.real() * radius; };
-    const auto py = [&](std::complex<double> g) { return cy - g.imag() * radius; };
-
-    svg += "<clipPath id=\"smith-area\"><circle cx=\"" + n(cx) + "\" cy=\"" + n(cy) + "\" r=\"" + n(radius) +
-           "\"/></clipPath>\n";
-    svg += "<circle cx=\"" + n(cx) + "\" cy=\"" + n(cy) + "\" r=\"" + n(radius) + "\" fill=\"#fbfcfd\"/>\n";
-    svg += "<g fill=\"none\" stroke=\"" + std::string(grid_colour) + "\" stroke-width=\"1\" clip-path=\"url(#smith-area)\">\n";
-    for (const double res : {0.2, 0.5, 1.0, 2.0, 5.0}) {
-        svg += "<circle cx=\"" + n(cx + res / (1 + res) * radius) + "\" cy=\"" + n(cy) + "\" r=\"" +
-               n(radius / (1 + res)) + "\"/>\n";
-    }
-    for (const double x : {0.2, 0.5, 1.0, 2.0, 5.0}) {
-        for (const double sign : {1.0, -1.0}) {
-            svg += "<circle cx=\"" + n(cx + radius) + "\" cy=\"" + n(cy - sign * radius / x) + "\" r=\"" +
-                   n(radius / x) + "\"/>\n";
-        }
-    }
-    svg += "</g>\n";
-    svg += line(cx - radius, cy, cx + radius, cy, "stroke=\"" + std::string(grid_colour) + "\"");
-    svg += "<circle cx=\"" + n(cx) + "\" cy=\"" + n(cy) + "\" r=\"" + n(radius) + "\" fill=\"none\" stroke=\"" +
-           axis_colour + "\"/>\n";
-    // The SWR circle of the limit, centred on the match.
-    const double limit_radius = (r.limit - 1) / (r.limit + 1) * radius;
-    svg += "<circle cx=\"" + n(cx) + "\" cy=\"" + n(cy) + "\" r=\"" + n(limit_radius) + "\" fill=\"" +
-           std::string(limit_colour) + "\" fill-opacity=\"0.05\" stroke=\"" + limit_colour +
-           "\" stroke-width=\"1\" stroke-dasharray=\"5 4\"/>\n";
-    svg += "<g font-size=\"10\" fill=\"" + std::string(axis_colour) + "\" text-anchor=\"middle\">\n";
-    for (const double res : {0.2, 0.5, 1.0, 2.0, 5.0}) {
-        const double x = cx + (res - 1) / (res + 1) * radius;
-        svg += text(x + 2, cy + 12, shortest(res));
-    }
-    for (const double x : {0.2, 0.5, 1.0, 2.0, 5.0}) {
-        // Where the reactance arc meets the rim: (x^2 - 1 + 2jx) / (x^2 + 1).
-        const std::complex<double> rim((x * x - 1) / (x * x + 1), 2 * x / (x * x + 1));
-        svg += text(cx + rim.real() * (radius + 13), cy - rim.imag() * (radius + 13) + 4, "+j" + shortest(x));
-        svg += text(cx + rim.real() * (radius + 13), cy + rim.imag() * (radius + 13) + 4, "-j" + shortest(x));
-    }
-    svg += "</g>\n";
-
-    const auto trace = [&](bool matched, const char* colour, std::string_view width) {
-        std::string points;
-        for (const std::size_t i : drawn) {
-            const CurvePoint p = r.curves[i];
-            const std::complex<double> g =
-                matched ? p.gamma_hairpin : reflection({p.r_ohm, p.x_ohm}, r.inputs.line_ohm);
-            if (!std::isfinite(g.real()) || !std::isfinite(g.imag())) continue;
-            if (!points.empty()) points += ' ';
-            points += n(px(g)) + "," + n(py(g));
-        }
-        svg += "<polyline fill=\"none\" stroke=\"" + std::string(colour) + "\" stroke-width=\"" + std::string(width) +
-               "\" stroke-linejoin=\"round\" stroke-linecap=\"round\" points=\"" + points + "\"/>\n";
-    };
-    trace(false, antenna_colour, "2");
-    trace(true, hairpin_colour, "2.8");
-
-    // F on both traces.
-    const std::complex<double> za(r.inputs.at_f.r_ohm, r.inputs.at_f.x_ohm);
-    const double xh = hairpin_reactance(r.hairpin, r.hairpin.design_hz);
-    const std::complex<double> bare = reflection(za, r.inputs.line_ohm);
-    const std::complex<double> matched = reflection(with_hairpin(za, xh), r.inputs.line_ohm);
-    for (const auto& [g, colour] : {std::pair{bare, antenna_colour}, std::pair{matched, hairpin_colour}}) {
-        svg += "<circle cx=\"" + n(px(g)) + "\" cy=\"" + n(py(g)) + "\" r=\"5\" fill=\"#ffffff\" stroke=\"" +
-               std::string(colour) + "\" stroke-width=\"2.5\"/>\n";
-    }
-    // Each marker named after its trace, the labels on the far sides of the
-    // two markers so that neither covers the other, and towards the centre
-    // so that neither leaves the picture.
-    const bool bare_below = bare.imag() < matched.imag();
-    const auto marker_label = [&](std::complex<double> g, bool below, const char* id, std::string_view label,
-                                  const char* colour) {
-        const bool leftwards = g.real() > 0.25;
-        svg += text(px(g) + (leftwards ? -8 : 8), py(g) + (below ? 14 : -8), label,
-                    "id=\"" + std::string(id) + "\" text-anchor=\"" + (leftwards ? "end" : "start") +
-                        "\" font-size=\"12\" font-weight=\"bold\" fill=\"" + colour +
-                        "\" stroke=\"#ffffff\" stroke-width=\"3\" stroke-linejoin=\"round\" paint-order=\"stroke\"");
-    };
-    marker_label(bare, bare_below, "smith-f-antenna", "F antenna", "#6b7785");
-    marker_label(matched, !bare_below, "smith-f-hairpin", "F with hairpin", hairpin_colour);
-    svg += text(cx, cy + radius + 36, "Smith chart, normalised to " + shortest(r.inputs.line_ohm) +
-                                          " \xce\xa9; dashed circle: SWR " + shortest(r.limit),
-                "text-anchor=\"middle\" font-size=\"12\" fill=\"" + std::string(text_colour) + "\"");
+// The SWR chart; returns the height the picture needs for it.
+double swr_chart(std::string& svg, const SweepResult& r, const std::vector<std::size_t>& drawn) {
+    const double f_low = r.curves.point(0).frequency_hz / 1e6;
+    const double f_high = r.curves.point(r.curves.size() - 1).frequency_hz / 1e6;
+    const Plot plot{70.0, 78.0, 520.0, 320.0, f_low, f_high > f_low ? f_high : f_low + 1e-3, swr_axis_top(r)};
+    swr_frame(svg, plot);
+    Obstacles obstacles, bound_lines;
+    swr_bounds(svg, plot, r, obstacles, bound_lines);
+    swr_curves(svg, plot, r, drawn, obstacles);
+    return swr_legend(svg, plot, r, obstacles, bound_lines);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "expected_testing.h"
 #include "sweep/cli/sweep_options.h"
 
 namespace hairpin::sweep {
@@ -80,25 +81,23 @@ TEST(SweepOptions, ChecksWithoutTheCommandLine) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
-        const CheckedOptions checked = check_options(texts_of(row));
-        EXPECT_EQ(checked.error, row.error);
-        EXPECT_EQ(checked.options.has_value(), *row.error == '\0');
+        EXPECT_EQ(error_of(check_options(texts_of(row))), row.error);
     }
-    const SweepOptions loop = *check_options(texts_of(rows[6])).options;
+    const SweepOptions loop = *check_options(texts_of(rows[6]));
     EXPECT_EQ(loop.model, HairpinModel::loop);
     EXPECT_EQ(loop.frequency_hz, 14200000.0);
     EXPECT_EQ(loop.Freq, 14.2f);
     EXPECT_EQ(loop.hairpin->spacing.unit, LengthUnit::cm);
-    const SweepOptions plain = *check_options(texts_of(rows[5])).options;
+    const SweepOptions plain = *check_options(texts_of(rows[5]));
     EXPECT_EQ(plain.model, HairpinModel::inductor);
     EXPECT_EQ(plain.line_ohm, 50.0);
     EXPECT_EQ(plain.FLI, 50.0f);
     EXPECT_FALSE(plain.source);
-    EXPECT_EQ(check_options(texts_of(rows[8])).options->source, (NecSource{2, 32}));
+    EXPECT_EQ(check_options(texts_of(rows[8]))->source, (NecSource{2, 32}));
 
     OptionTexts two_on_stdout = texts_of(rows[5]);
     two_on_stdout.outputs = {"-", "-"};
-    EXPECT_EQ(check_options(two_on_stdout).error, "only one of --csv and --json can be - (standard output)");
+    EXPECT_EQ(error_of(check_options(two_on_stdout)), "only one of --csv and --json can be - (standard output)");
 }
 
 }  // namespace

@@ -1,0 +1,162 @@
+#include "sweep/analysis/sweep_run.h"
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "sweep/analysis/element_trim.h"
+#include "sweep/analysis/sweep_warnings.h"
+#include "sweep/numbers/number_text.h"
+#include "sweep/numbers/shown_text.h"
+
+namespace hairpin::sweep {
+namespace {
+
+using Failed = Failure<DataError>;
+
+Failed data_error(const std::string& path, std::string message, std::size_t line = 0) {
+    return Failed(DataError{input_name(path), line, std::move(message)});
+}
+
+std::string outside_sweep_message(double frequency_mhz, const std::vector<SweepPoint>& points) {
+    return "the design frequency " + shortest(frequency_mhz) + " MHz is outside the sweep (" +
+           mhz_text(points.front().frequency_hz) + " to " + mhz_text(points.back().frequency_hz) + " MHz)";
+}
+
+std::string unmovable_message(const SweepPoint& p, MoveFailure failure) {
+    return "at " + mhz_text(p.frequency_hz) + " MHz the measured " + shortest(p.r_ohm) +
+           (p.x_ohm < 0.0 ? " - j" : " + j") + shortest(std::abs(p.x_ohm)) +
+           " ohms cannot be moved to the feed point: " +
+           (failure == MoveFailure::open_circuit ? "Z0 - Zm tanh(gl) is 0 (an open circuit there)"
+                                                 : "the result is not a finite number");
+}
+
+// A sweep as the design takes it: read from its input, with the read's
+// options (--source), and, measured through a feed line, moved to the feed
+// point, so that the design, the curves and every output see the feed
+// point. The warning on points no antenna gives is added to `warnings`
+// before anything moves them.
+Expected<Sweep, DataError> feed_point_sweep(const std::string& path, const RunOptions& o, const InputOpener& open,
+                                            std::vector<std::string>& warnings, std::string_view warning_lead) {
+    Expected<ByteSource*, std::string> input = open(path);
+    if (!input) return data_error(path, "cannot be read: " + input.error());
+    SweepReadOptions read_options;
+    read_options.source = o.source;
+    Expected<Sweep, ReadFailure> read = read_sweep(**input, read_options);
+    if (!read) return data_error(path, std::move(read.error().message), read.error().line);
+    std::vector<SweepPoint>& points = read->points;
+    if (points.empty()) return data_error(path, "the sweep holds no points");
+
+    if (std::optional<std::string> warning = uncalibrated_points_warning(points, read->format)) {
+        warnings.push_back(std::string(warning_lead) + *warning);
+    }
+    if (o.through) {
+        for (SweepPoint& p : points) {
+            const Expected<std::complex<double>, MoveFailure> moved =
+                move_to_feed_point(*o.through, p.frequency_hz, {p.r_ohm, p.x_ohm});
+            if (!moved) return data_error(path, unmovable_message(p, moved.error()));
+            p.r_ohm = moved->real();
+            p.x_ohm = moved->imag();
+        }
+    }
+    return std::move(*read);
+}
+
+// The design at F, and the hairpin across frequency it gives: `r`'s inputs,
+// design and hairpin, or why the sweep cannot be matched.
+std::optional<std::string> design(const RunOptions& o, const std::vector<SweepPoint>& points, SweepResult& r) {
+    r.inputs.frequency_mhz = o.frequency_mhz;
+    r.inputs.frequency_hz = o.frequency_hz;
+    r.inputs.line_ohm = o.line_ohm;
+    r.inputs.Freq = o.Freq;
+    r.inputs.FLI = o.FLI;
+    r.inputs.hairpin = o.hairpin;
+    const std::optional<Impedance> at_f = interpolate_impedance(points, o.frequency_hz);
+    if (!at_f) return outside_sweep_message(o.frequency_mhz, points);
+    r.inputs.at_f = *at_f;
+    r.design = design_at(r.inputs);
+    const SweepDesign& d = r.design;
+    if (!(d.Ra > 0.0f) || !(d.Ra < d.FLI)) {
+        return "at " + shortest(o.frequency_mhz) + " MHz Ra is " + shortest(d.Ra) +
+               " ohms: a hairpin can only match a resistance between 0 and the line's " + shortest(d.FLI) +
+               " ohms, so it cannot match this antenna";
+    }
+    if (d.match.failure.failed()) return "the match analysis at " + shortest(o.frequency_mhz) + " MHz has no result";
+    if (d.has_loop && d.loop.failure.failed()) {
+        return std::string("the loop design has no result (") + d.loop.failure.routine + ")";
+    }
+    if (d.has_loop && !d.physical_leg_m && o.model == HairpinModel::loop) {
+        return "the hairpin reactance " + shortest(d.match.XHP) + " ohms at " + shortest(o.frequency_mhz) +
+               " MHz is below that of a loop of this wire with legs as short as the wire is thick: "
+               "no loop to build (--model stub or inductor gives the ideal line's design)";
+    }
+    r.hairpin.model = o.model;
+    r.hairpin.xhp_ohm = d.match.XHP;
+    r.hairpin.z0hp_ohm = d.loop.Z0HP;
+    r.hairpin.design_hz = o.frequency_hz;
+    r.hairpin.loop_z0_ohm = d.physical_line.z0_ohm;
+    if (d.physical_leg_m) r.hairpin.loop_angle_rad = loop_electrical_length(d.physical, d.physical_line, o.frequency_hz);
+    return std::nullopt;
+}
+
+// The trim as a length: from this sweep, or from it and the one after a
+// known change, read by the same rules and moved through the same line.
+std::optional<DataError> trim(const RunOptions& o, const std::vector<SweepPoint>& points, const InputOpener& open,
+                              SweepResult& r) {
+    const double design_hz = o.frequency_hz;
+    if (o.after.empty()) {
+        r.element_trim = trim_by_scaling(points, design_hz, r.design.FLI, *o.element_length);
+    } else {
+        Expected<Sweep, DataError> after = feed_point_sweep(o.after, o, open, r.warnings, "in the --after sweep, ");
+        if (!after) return std::move(after.error());
+        if (!interpolate_impedance(after->points, design_hz)) {
+            return data_error(o.after, outside_sweep_message(o.frequency_mhz, after->points)).error;
+        }
+        r.after_name = o.after;
+        r.element_trim =
+            trim_by_two_sweeps(points, after->points, design_hz, r.design.FLI, *o.element_length, o.changed_by_m);
+    }
+    hairpin_after_trim(*r.element_trim, r.inputs);
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string DataError::text() const {
+    // The path whole, its control bytes escaped.
+    const std::string name = shown(file, file.size());
+    return (line != 0 ? name + ":" + std::to_string(line) : name) + ": " + message;
+}
+
+std::string input_name(const std::string& path) { return path == "-" ? "(standard input)" : path; }
+
+Expected<SweepResult, DataError> run_analysis(const RunOptions& o, const InputOpener& open) {
+    std::vector<std::string> warnings;
+    Expected<Sweep, DataError> sweep = feed_point_sweep(o.input, o, open, warnings, "");
+    if (!sweep) return Failed(std::move(sweep.error()));
+    std::vector<SweepPoint>& points = sweep->points;
+
+    SweepResult r;
+    r.input_name = o.input;
+    r.format = sweep->format;
+    r.sweep_points = points.size();
+    r.sweep_low_hz = points.front().frequency_hz;
+    r.sweep_high_hz = points.back().frequency_hz;
+    r.warnings = std::move(warnings);
+    r.limit = o.limit;
+    r.through = o.through;
+    if (std::optional<std::string> unmatched = design(o, points, r)) return data_error(o.input, std::move(*unmatched));
+    Expected<BandWindow, std::string> window = choose_window(o.band, r.sweep_low_hz, r.sweep_high_hz, o.frequency_hz);
+    if (!window) return data_error(o.input, std::move(window.error()));
+    r.window = *window;
+    if (o.element_length) {
+        if (std::optional<DataError> error = trim(o, points, open, r)) return Failed(std::move(*error));
+    }
+    // The result takes the points: the curves are worked out from them as
+    // each output takes them, nothing per point held beside them.
+    compute_result(std::move(points), r);
+    for (std::string& warning : design_warnings(r)) r.warnings.push_back(std::move(warning));
+    return r;
+}
+
+}  // namespace hairpin::sweep
