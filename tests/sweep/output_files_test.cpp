@@ -44,6 +44,9 @@ protected:
     fs::path dir_;
 };
 
+// The run's order: every output opened, then written, then put in place.
+bool commit(PendingOutputs& outputs) { return outputs.open() && outputs.write() && outputs.publish(); }
+
 TEST_F(OutputFiles, AllAreWrittenAtCommit) {
     {
         std::ofstream old(path("b.json"));
@@ -52,11 +55,11 @@ TEST_F(OutputFiles, AllAreWrittenAtCommit) {
     PendingOutputs outputs;
     ASSERT_TRUE(outputs.add(path("a.csv"), [](std::ostream& out) { out << "a,b\n1,2\n"; }));
     ASSERT_TRUE(outputs.add(path("b.json"), [](std::ostream& out) { out << "{}\n"; }));
-    // Nothing is in place before commit(): the new file is not there, the
+    // Nothing is in place before publish(): the new file is not there, the
     // old one unchanged.
     EXPECT_FALSE(fs::exists(path("a.csv")));
     EXPECT_EQ(read_all(path("b.json")), "old");
-    ASSERT_TRUE(outputs.commit()) << outputs.error();
+    ASSERT_TRUE(commit(outputs)) << outputs.error();
     EXPECT_EQ(read_all(path("a.csv")), "a,b\n1,2\n");
     EXPECT_EQ(read_all(path("b.json")), "{}\n");
     EXPECT_EQ(entries(), 2u);
@@ -91,7 +94,7 @@ TEST_F(OutputFiles, AFailureLeavesEveryFileAsItWas) {
     PendingOutputs outputs;
     ASSERT_TRUE(outputs.add(path("keep.csv"), [](std::ostream& out) { out << "new"; }));
     ASSERT_TRUE(outputs.add("/dev/full", [](std::ostream& out) { out << std::string(1 << 17, 'x'); }));
-    EXPECT_FALSE(outputs.commit());
+    EXPECT_FALSE(commit(outputs));
     EXPECT_EQ(outputs.error(), "/dev/full: cannot be written: No space left on device");
     EXPECT_EQ(read_all(path("keep.csv")), "old");
     EXPECT_EQ(entries(), 1u);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <list>
 #include <map>
 #include <sstream>
 #include <string>
@@ -24,12 +25,13 @@ const std::string sweep_text =
 struct Inputs {
     std::map<std::string, std::string> texts;
     std::map<std::string, std::istringstream> streams;
+    std::list<StreamSource> sources;
     std::vector<std::string> opened;
-    Expected<std::istream*, std::string> operator()(const std::string& path) {
+    Expected<ByteSource*, std::string> operator()(const std::string& path) {
         opened.push_back(path);
         const auto text = texts.find(path);
         if (text == texts.end()) return Failure<std::string>("No such file or directory");
-        return &streams.emplace(path, text->second).first->second;
+        return &sources.emplace_back(streams.emplace(path, text->second).first->second);
     }
 };
 
@@ -59,7 +61,7 @@ TEST(SweepRun, TheResultOrOneDataError) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
-        Inputs inputs{row.texts, {}, {}};
+        Inputs inputs{row.texts, {}, {}, {}};
         const Expected<SweepResult, DataError> result =
             run_analysis(row.options, [&inputs](const std::string& path) { return inputs(path); });
         EXPECT_EQ(result.has_value() ? std::string() : result.error().text(), row.error);
@@ -74,7 +76,7 @@ TEST(SweepRun, TheResultOrOneDataError) {
 
 // The second sweep is opened through the same opener, after the first.
 TEST(SweepRun, TheAfterSweepThroughTheSameOpener) {
-    Inputs inputs{{{"s.s1p", sweep_text}}, {}, {}};
+    Inputs inputs{{{"s.s1p", sweep_text}}, {}, {}, {}};
     RunOptions o = at_14_2("s.s1p");
     o.element_length = Length{10.0, LengthUnit::m};
     o.after = "t.s1p";

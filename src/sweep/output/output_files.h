@@ -57,7 +57,7 @@ public:
     PendingOutputs& operator=(const PendingOutputs&) = delete;
     ~PendingOutputs();
 
-    // Writes an output's bytes to the stream it is given; run once, by commit().
+    // Writes an output's bytes to the stream it is given; run once, by write().
     using Writer = std::function<void(std::ostream& out)>;
 
     // The output `path` and the writer of its bytes: where it goes, and
