@@ -77,7 +77,9 @@ TEST_F(OutputFiles, ErrorsNameThePathAndTheReason) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
         PendingOutputs outputs;
-        EXPECT_FALSE(outputs.add(row.path, [](std::ostream& out) { out << "x"; }));
+        // Found when the output is named (a folder) or when it is opened (a
+        // folder that does not exist), before anything is written.
+        EXPECT_FALSE(outputs.add(row.path, [](std::ostream& out) { out << "x"; }) && outputs.open());
         EXPECT_EQ(outputs.error(), row.error);
     }
     EXPECT_EQ(entries(), 0u);
