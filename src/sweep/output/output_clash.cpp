@@ -2,12 +2,13 @@
 
 #include <optional>
 
+#include "sweep/numbers/shown_text.h"
 #include "sweep/output/file_kind.h"
 
 namespace hairpin::sweep {
 namespace {
 
-std::string quoted(const std::string& path) { return "'" + path + "'"; }
+std::string shown_path(const std::string& path) { return quoted(path, shown_value_length); }
 
 // What an output path will be once written: the file it names, or for a
 // new file its folder's identity and its name.
@@ -43,17 +44,17 @@ std::string find_output_clash(const std::vector<NamedPath>& inputs, const std::v
     for (std::size_t i = 0; i < outputs.size(); ++i) {
         if (!destinations[i]) continue;
         const Destination& d = *destinations[i];
-        const std::string named = outputs[i].what + " " + quoted(outputs[i].path);
+        const std::string named = outputs[i].what + " " + shown_path(outputs[i].path);
         for (const NamedPath& input : inputs) {
             const FileIdentity read = input.path == "-" ? standard_stream_identity(0) : file_identity(input.path);
             if (!d.file.same_file(read)) continue;
             return named + " is " + input.what + " " +
-                   (input.path == "-" ? std::string("- (standard input)") : quoted(input.path)) +
+                   (input.path == "-" ? std::string("- (standard input)") : shown_path(input.path)) +
                    ": an output cannot replace what is read";
         }
         for (std::size_t j = 0; j < i; ++j) {
             if (destinations[j] && destinations[j]->same(d)) {
-                return outputs[j].what + " " + quoted(outputs[j].path) + " and " + named + " are one file";
+                return outputs[j].what + " " + shown_path(outputs[j].path) + " and " + named + " are one file";
             }
         }
         const FileIdentity out = standard_stream_identity(1);
