@@ -43,7 +43,7 @@ const rows = [
     { name: 'spacing', label: 'Spacing, centre to centre', kind: 'text', group: 'hairpin',
       example: '25mm', help: 'With its unit. Larger than the wire.' },
     { name: 'velocity-factor', label: 'Velocity factor of the hairpin', kind: 'text', group: 'hairpin',
-      example: '0.95', help: '0 < VF <= 1; 1 when empty. Needs wire and spacing.', inputmode: 'decimal' },
+      example: '0.95', help: '0 < VF <= 1; 1 when empty. Needs wire and spacing.', inputmode: 'decimal', needs: ['wire', 'spacing'] },
     { name: 'model', label: 'Hairpin across frequency', kind: 'choice', group: 'hairpin',
       choices: ['loop', 'stub', 'inductor'],
       help: 'loop: the loop as built (default with wire and spacing); stub: the ideal line; inductor.' },
@@ -52,17 +52,17 @@ const rows = [
     { name: 'through', label: 'Measured through feed line of', kind: 'text', group: 'through',
       example: '12.5m', help: 'Length with its unit, when the sweep was taken at the shack end.' },
     { name: 'through-vf', label: 'Its velocity factor', kind: 'text', group: 'through',
-      example: '0.66', help: '0.66 when empty.', inputmode: 'decimal' },
+      example: '0.66', help: '0.66 when empty.', inputmode: 'decimal', needs: ['through'] },
     { name: 'through-z0', label: 'Its impedance (ohms)', kind: 'text', group: 'through',
-      example: '50', help: 'The feed line impedance when empty.', inputmode: 'decimal' },
+      example: '50', help: 'The feed line impedance when empty.', inputmode: 'decimal', needs: ['through'] },
     { name: 'through-loss', label: 'Its matched loss (dB)', kind: 'text', group: 'through',
-      example: '0.4', help: 'At the design frequency; 0 when empty.', inputmode: 'decimal' },
+      example: '0.4', help: 'At the design frequency; 0 when empty.', inputmode: 'decimal', needs: ['through'] },
     { name: 'element-length', label: 'Element length, tip to tip', kind: 'text', group: 'trim',
       example: '10.2m', help: 'When the sweep was taken, with its unit: the trim is then also a length.' },
     { name: 'after', label: 'Second sweep, after changing the element', kind: 'file', group: 'trim',
-      help: 'The trim from the change between the two sweeps. Needs the change below.' },
+      help: 'The trim from the change between the two sweeps. Needs the change below.', needs: ['changed-by'] },
     { name: 'changed-by', label: 'The element changed by', kind: 'text', group: 'trim',
-      example: '-50mm', help: 'Between the two sweeps, signed, with its unit: -50mm is 50 mm shorter.' },
+      example: '-50mm', help: 'Between the two sweeps, signed, with its unit: -50mm is 50 mm shorter.', needs: ['after'] },
     { name: 'band', label: 'Window', kind: 'text', group: 'report',
       example: '14-14.35', help: 'LOW-HIGH in MHz, or all; F +- 5 % when empty.' },
     { name: 'source', label: 'NEC-2 source (TAG:SEG)', kind: 'text', group: 'design',
@@ -128,7 +128,7 @@ function check(values) {
         const missing = (row.needs || []).filter((name) => !filled(values, name));
         if (given && missing.length > 0) {
             problems.push({ name: row.name,
-                            message: `${quoted(row.name)} needs ${missing.map(quoted).join(' and ')}: fill ${missing.length > 1 ? 'them' : 'it'} in, or untick it.` });
+                            message: `${quoted(row.name)} needs ${missing.map(quoted).join(' and ')}: fill ${missing.length > 1 ? 'them' : 'it'} in, or ${row.kind === 'output' || row.kind === 'flag' ? 'untick it' : 'leave it empty'}.` });
         }
     }
     return problems;
