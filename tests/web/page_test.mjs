@@ -76,8 +76,11 @@ const SWEEP_CASES = [
     ['two sweeps of one name from two folders', join(fixtures, 's_ri_mhz_r50.s1p'),
         { frequency: '14.2', 'element-length': '10m', after: { file: join(fixtures, 's_ri_mhz_r50_shorter_50mm.s1p'), as: 's_ri_mhz_r50.s1p' },
           'changed-by': '-50mm' }],
-    ['bad usage: --after without --changed-by', join(fixtures, 's_ri_mhz_r50.s1p'),
-        { frequency: '14.2', 'element-length': '10m', after: { file: join(fixtures, 's_ri_mhz_r50_shorter_50mm.s1p') } }],
+    // (--after without --changed-by the form refuses itself, as it refuses
+    // every option without those its row needs.)
+    ['bad usage: --changed-by 0mm', join(fixtures, 's_ri_mhz_r50.s1p'),
+        { frequency: '14.2', 'element-length': '10m', after: { file: join(fixtures, 's_ri_mhz_r50_shorter_50mm.s1p') },
+          'changed-by': '0mm' }],
     ['bad data in the second sweep', join(fixtures, 's_ri_mhz_r50.s1p'),
         { frequency: '14.2', 'element-length': '10m', after: { file: join(fixtures, 'bad_number.s1p') }, 'changed-by': '5mm' }],
     // NEC-2 output as the sweep.
