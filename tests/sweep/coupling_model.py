@@ -1,0 +1,205 @@
+"""The coupling between the hairpin's loop and the driven element at their
+shared feed gap: a reference in Python for src/sweep/model/coupling.h,
+importable by the NEC-2 checks (nec_coupling_check.py).
+
+The circuit. The feed line meets the antenna across the gap between the
+element's halves; from there two branches close the circuit: the element
+(its halves, Za as measured across the gap alone) and the hairpin's loop
+(its legs and bar, Zh alone). Both share the feed connection across the gap
+and each one's current links the other's flux, so that
+
+  Zin = (Za Zh - Zm^2) / (Za + Zh - 2 Zm)  =  Zm + (Za - Zm) || (Zh - Zm),
+
+a T network whose common arm Zm is everything the two branches share. With
+partial inductances (every straight piece of conductor its own, mutual ones
+between pieces; the loop's flux as the sum of its pieces'), feed f across
+the gap, element e (its two halves), legs and bar b, and each branch's
+current through f, Zm = j omega (Lff + Mfe + Mfb + Meb): the feed
+connection's own partial inductance, its mutual with the element's halves
+(collinear with it, positive) and with the bar (antiparallel, negative), and
+the element's with the bar (antiparallel, negative). The legs are
+perpendicular to all three and add nothing. The element's halves run out
+of the gap on the feed's line; the parts far from the gap couple to the
+feed and to the bar alike and cancel, so the element counts only within a
+few leg lengths of the gap, where its current is the terminal current (a
+sine standing wave from the tips, within 5 % of the terminal's over the
+leg length on every deck here).
+
+With uniform currents every term is the closed form of two parallel
+filaments (Rosa, Grover): for pieces [a1, b1] and [a2, b2] along y, D
+apart, (mu0 / 4 pi) [G(b2 - a1) - G(a2 - a1) - G(b2 - b1) + G(a2 - b1)],
+G(u) = u asinh(u / D) - sqrt(u^2 + D^2) (D = 0: u ln|u| - |u|); a piece's
+partial self-inductance is its mutual with itself at D its radius.
+
+Examples (S = gap = 50 mm, 4 mm wire, 14.2 MHz, legs 300 mm, element half
+5 m): mutual_inductance(...) about 0.10 uH, Zm about j 9 ohms.
+"""
+
+import cmath
+import math
+
+MU0_4PI = 1e-7
+C = 299792458.0
+
+
+def _g(u, d):
+    if d == 0.0:
+        return 0.0 if u == 0.0 else abs(u) * math.log(abs(u)) - abs(u)
+    return u * math.asinh(u / d) - math.hypot(u, d)
+
+
+def parallel(a1, b1, a2, b2, d):
+    """Partial mutual inductance (H) of two parallel filaments along y, one
+    over [a1, b1], the other over [a2, b2], d apart, currents alike."""
+    return MU0_4PI * (_g(b2 - a1, d) - _g(a2 - a1, d) - _g(b2 - b1, d) + _g(a2 - b1, d))
+
+
+def self_partial(length, radius):
+    """A straight round wire's partial self-inductance (H), current on its surface."""
+    return parallel(0.0, length, 0.0, length, radius)
+
+
+def coupling_inductances(gap, spacing, wire_d, leg, element_half):
+    """The terms of the shared inductance (H): Lff, Mfe, Mfb, Meb.
+
+    The feed over [-gap/2, gap/2] at x = 0; the element's halves over
+    [gap/2, element_half] and its mirror; the bar over [-S/2, S/2] at
+    x = -leg, its current the other way."""
+    r = wire_d / 2
+    g2 = gap / 2
+    lff = self_partial(gap, r)
+    mfe = 2 * parallel(-g2, g2, g2, element_half, 0.0)
+    mfb = -parallel(-g2, g2, -spacing / 2, spacing / 2, leg)
+    meb = -2 * parallel(g2, element_half, -spacing / 2, spacing / 2, leg)
+    return lff, mfe, mfb, meb
+
+
+def mutual_inductance(gap, spacing, wire_d, leg, element_half):
+    return sum(coupling_inductances(gap, spacing, wire_d, leg, element_half))
+
+
+def mutual_impedance(f_hz, gap, spacing, wire_d, leg, element_half):
+    """Zm (ohms) at f_hz."""
+    return 2j * math.pi * f_hz * mutual_inductance(gap, spacing, wire_d, leg, element_half)
+
+
+def two_branch(za, zh, zm):
+    """The input impedance of the element and the loop across one gap."""
+    return (za * zh - zm * zm) / (za + zh - 2 * zm)
+
+
+def fitted_mutual(zin, za, zh):
+    """Zm from the three measured: the root of the two-branch formula
+    nearer zero."""
+    root = cmath.sqrt((zin - za) * (zin - zh))
+    a, b = zin + root, zin - root
+    return a if abs(a) < abs(b) else b
+
+
+# --- the loop alone, as src/sweep/model/physical_loop.h ---
+
+def _fm(l, d):
+    return l * math.asinh(l / d) - l * l / (math.hypot(l, d) + d)
+
+
+def loop_inductance(leg, wire_d, spacing):
+    a = wire_d / 2
+    return 4e-7 * (_fm(leg, a) + _fm(spacing, a) - _fm(leg, spacing) - _fm(spacing, leg))
+
+
+def loop_reactance(leg, wire_d, spacing, f_hz, vf=1.0):
+    per_m = 4e-7 * math.log(2 * spacing / wire_d)
+    v = vf * C
+    leff = loop_inductance(leg, wire_d, spacing) / per_m
+    return per_m * v * math.tan(2 * math.pi * f_hz * leff / v)
+
+
+def leg_for(x, wire_d, spacing, f_hz, vf=1.0):
+    """The leg whose loop alone has reactance x (bisection)."""
+    lo, hi = wire_d, 0.05
+    while loop_reactance(hi, wire_d, spacing, f_hz, vf) < x:
+        hi *= 2
+        if hi > C / f_hz:
+            return None
+    for _ in range(200):
+        mid = (lo + hi) / 2
+        if mid <= lo or mid >= hi:
+            break
+        if loop_reactance(mid, wire_d, spacing, f_hz, vf) < x:
+            lo = mid
+        else:
+            hi = mid
+    return hi
+
+
+# --- the design with the coupling ---
+
+# The part of the shared impedance that follows the element's own: NEC-2's
+# junction of the feed wire, the element and the legs at each terminal
+# moves the element's share of the current by a few per cent (fitted across
+# the decks of nec_coupling_check.py: -0.03, the same on every one within
+# 0.005 but the one-segment feed, -0.05).
+ELEMENT_SHARE = -0.03
+
+
+def shared(f_hz, gap, spacing, wire_d, leg, element_half, za, share=ELEMENT_SHARE):
+    return mutual_impedance(f_hz, gap, spacing, wire_d, leg, element_half) + share * za
+
+
+def required_element(zh, zg, line, share=ELEMENT_SHARE):
+    """The element's Za that, with the loop zh and the shared impedance
+    zg + share Za, gives Zin = line: Za - Zm = 1 / (1 / (line - Zm) - 1 /
+    (zh - Zm)), Zm taken from the Za before (a few fixed-point steps; the
+    share is small)."""
+    za = complex(line / 2, 0)
+    for _ in range(60):
+        zm = zg + share * za
+        new = 1 / (1 / (line - zm) - 1 / (zh - zm)) + zm
+        if abs(new - za) < 1e-12 * abs(new):
+            return new
+        za = new
+    return za
+
+
+def design(za, rate_r, rate_x, f_hz, line, wire_d, spacing, gap, element_half, share=ELEMENT_SHARE, vf=1.0):
+    """The element change d (m) and the leg (m) that match the antenna as
+    built at f_hz: Za(d) = za + d (rate_r + j rate_x) (rates per metre),
+    Zh the loop alone, Zm the shared impedance; Zin(d, leg) = line.
+
+    For each leg the element's required Za is closed form
+    (required_element); d follows from its reactance, and the leg is the
+    root of Re Za_required(leg) = Ra(d(leg)) nearest the leg without the
+    coupling, on a grid of legs closed in by bisection. Returns (d, leg,
+    Za(d), Zm), or None without a root."""
+    def miss(leg):
+        zh = 1j * loop_reactance(leg, wire_d, spacing, f_hz, vf)
+        zg = mutual_impedance(f_hz, gap, spacing, wire_d, leg, element_half)
+        req = required_element(zh, zg, line, share)
+        d = (req.imag - za.imag) / rate_x
+        return req.real - (za.real + rate_r * d), d, req
+    ra = za.real
+    if not 0 < ra < line:
+        return None
+    leg0 = leg_for(line * ra / math.sqrt(ra * (line - ra)), wire_d, spacing, f_hz, vf)
+    quarter = C / f_hz / 4
+    grid = [leg0 * 1.05 ** k for k in range(-60, 61) if 2 * wire_d < leg0 * 1.05 ** k < quarter * 0.9]
+    values = [miss(g)[0] for g in grid]
+    best = None
+    for a, b, va, vb in zip(grid, grid[1:], values, values[1:]):
+        if va == 0 or va * vb < 0:
+            if best is None or abs(math.log(a / leg0)) < abs(math.log(best[0] / leg0)):
+                best = (a, b, va)
+    if best is None:
+        return None
+    a, b, va = best
+    for _ in range(100):
+        m = (a + b) / 2
+        vm = miss(m)[0]
+        if (vm < 0) == (va < 0):
+            a, va = m, vm
+        else:
+            b = m
+    leg = (a + b) / 2
+    _, d, req = miss(leg)
+    zg = mutual_impedance(f_hz, gap, spacing, wire_d, leg, element_half)
+    return d, leg, req, zg + share * req
