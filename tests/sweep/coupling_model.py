@@ -161,7 +161,8 @@ def required_element(zh, zg, line, share=ELEMENT_SHARE):
     return za
 
 
-def design(za, rate_r, rate_x, f_hz, line, wire_d, spacing, gap, element_half, share=ELEMENT_SHARE, vf=1.0):
+def design(za, rate_r, rate_x, f_hz, line, wire_d, spacing, gap, element_half, share=ELEMENT_SHARE, vf=1.0,
+           fitted_zm=None, fitted_leg=None):
     """The element change d (m) and the leg (m) that match the antenna as
     built at f_hz: Za(d) = za + d (rate_r + j rate_x) (rates per metre),
     Zh the loop alone, Zm the shared impedance; Zin(d, leg) = line.
@@ -170,10 +171,20 @@ def design(za, rate_r, rate_x, f_hz, line, wire_d, spacing, gap, element_half, s
     (required_element); d follows from its reactance, and the leg is the
     root of Re Za_required(leg) = Ra(d(leg)) nearest the leg without the
     coupling, on a grid of legs closed in by bisection. Returns (d, leg,
-    Za(d), Zm), or None without a root."""
+    Za(d), Zm), or None without a root.
+
+    With a fitted Zm (from a sweep with the hairpin fitted, legs
+    fitted_leg), Zm(leg) is it moved by the geometry's change from
+    fitted_leg."""
+    def geometric(leg):
+        if fitted_zm is None:
+            return mutual_impedance(f_hz, gap, spacing, wire_d, leg, element_half)
+        return (fitted_zm - share * za + mutual_impedance(f_hz, gap, spacing, wire_d, leg, element_half)
+                - mutual_impedance(f_hz, gap, spacing, wire_d, fitted_leg, element_half))
+
     def miss(leg):
         zh = 1j * loop_reactance(leg, wire_d, spacing, f_hz, vf)
-        zg = mutual_impedance(f_hz, gap, spacing, wire_d, leg, element_half)
+        zg = geometric(leg)
         req = required_element(zh, zg, line, share)
         d = (req.imag - za.imag) / rate_x
         return req.real - (za.real + rate_r * d), d, req
@@ -201,5 +212,23 @@ def design(za, rate_r, rate_x, f_hz, line, wire_d, spacing, gap, element_half, s
             b = m
     leg = (a + b) / 2
     _, d, req = miss(leg)
-    zg = mutual_impedance(f_hz, gap, spacing, wire_d, leg, element_half)
-    return d, leg, req, zg + share * req
+    return d, leg, req, geometric(leg) + share * req
+
+
+# --- the element's own rate, for one sweep ---
+
+MU0_C_PI = 4e-7 * C  # (mu0 c / pi), 119.9 ohms
+
+
+def element_reactance_rate(length, tube_d, feed_d, f_hz):
+    """dXa/dL (ohms per metre of the whole element) of the element alone as
+    a line opened at its tips (Schelkunoff): Xa = -Zc cot(k h), h = L/2,
+    Zc = (mu0 c / pi) (ln(2 h / a) - 1), a the geometric mean of the tube's
+    radius and the element's at the feed (the current's maximum is at the
+    feed); dXa/dL = Zc k / (2 sin^2(k h))."""
+    k = 2 * math.pi * f_hz / C
+    h = length / 2
+    a = math.sqrt(tube_d * feed_d) / 2
+    zc = MU0_C_PI * (math.log(2 * h / a) - 1)
+    return zc * k / (2 * math.sin(k * h) ** 2)
+

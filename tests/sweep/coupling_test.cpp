@@ -1,0 +1,158 @@
+// The coupling at the feed gap (model/coupling.h) and the element's line
+// rate (model/element_line.h):
+//  - each function against the Python reference coupling_model.py, whose
+//    figures coupling_table.py writes into coupling_table.inc (the model
+//    that nec_coupling_check.py checks against NEC-2): partial
+//    inductances, the shared inductance on every deck's geometry, the
+//    two-branch impedance, the line rate, and the design on each deck;
+//  - what holds without a reference: the fitted Zm undoes the two-branch
+//    impedance, the design's own Zin is the line, no coupling gives the
+//    parallel circuit, and the designs refused.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+
+#include "sweep/model/coupling.h"
+#include "sweep/model/element_line.h"
+#include "sweep/model/hairpin_model.h"
+
+namespace hairpin::sweep {
+namespace {
+
+struct FilamentRow {
+    const char* label;
+    double a1, b1, a2, b2, distance, expected;
+};
+struct SharedRow {
+    const char* label;
+    double gap, spacing, wire, half, leg, expected;
+};
+struct BranchRow {
+    const char* label;
+    double za_r, za_x, zh_r, zh_x, zm_r, zm_x, r, x;
+};
+struct RateRow {
+    const char* label;
+    double length, tube, feed, frequency, expected;
+};
+struct DesignRow {
+    const char* label;
+    double gap, spacing, wire, half, frequency, line, za_r, za_x, rate_r, rate_x;
+    double change, leg, zad_r, zad_x, zm_r, zm_x;
+};
+
+#include "coupling_table.inc"
+
+constexpr double tight = 1e-12;
+
+void expect_relative(double got, double expected, double bound, const char* label) {
+    EXPECT_LE(std::abs(got - expected), bound * std::abs(expected)) << label << ": " << got << " against " << expected;
+}
+
+CoupledDesignInput input_of(const DesignRow& row) {
+    CoupledDesignInput input;
+    input.za = {row.za_r, row.za_x};
+    input.rate_r_ohm_per_m = row.rate_r;
+    input.rate_x_ohm_per_m = row.rate_x;
+    input.frequency_hz = row.frequency;
+    input.line_ohm = row.line;
+    input.loop = {row.wire, row.spacing, 1.0};
+    input.geometry = {row.gap, row.spacing, row.wire, row.half};
+    return input;
+}
+
+TEST(Coupling, PartialInductancesAgainstTheReference) {
+    for (const auto& row : filament_rows)
+        expect_relative(parallel_filaments_h(row.a1, row.b1, row.a2, row.b2, row.distance), row.expected, tight,
+                        row.label);
+    for (const auto& row : shared_rows)
+        expect_relative(shared_inductance_h({row.gap, row.spacing, row.wire, row.half}, row.leg), row.expected, 1e-11,
+                        row.label);
+}
+
+TEST(Coupling, TwoBranchesAgainstTheReferenceAndBack) {
+    for (const auto& row : branch_rows) {
+        const std::complex<double> za(row.za_r, row.za_x), zh(row.zh_r, row.zh_x), zm(row.zm_r, row.zm_x);
+        const auto zin = two_branch_impedance(za, zh, zm);
+        EXPECT_LE(std::abs(zin - std::complex<double>(row.r, row.x)), tight * std::abs(zin)) << row.label;
+        // The fitted coupling gives back the one that made it.
+        EXPECT_LE(std::abs(fitted_mutual_impedance(zin, za, zh) - zm), 1e-9 * std::abs(za)) << row.label;
+        // Without it, the parallel circuit.
+        if (row.zm_r == 0.0 && row.zm_x == 0.0) {
+            EXPECT_LE(std::abs(zin - with_hairpin(za, row.zh_x)), tight * std::abs(zin)) << row.label;
+        }
+    }
+}
+
+TEST(Coupling, RequiredElementMatches) {
+    for (const auto& row : branch_rows) {
+        const std::complex<double> zh(0.0, row.zh_x), zg(0.0, row.zm_x);
+        const auto za = required_element(zh, zg, 50.0);
+        const auto zin = two_branch_impedance(za, zh, zg + element_share * za);
+        EXPECT_LE(std::abs(zin - 50.0), 1e-9) << row.label;
+    }
+}
+
+TEST(ElementLine, RateAgainstTheReference) {
+    for (const auto& row : rate_rows)
+        expect_relative(element_reactance_rate(row.length, row.tube, row.feed, row.frequency), row.expected, 1e-12,
+                        row.label);
+}
+
+TEST(Coupling, DesignOnEachDeckAgainstTheReference) {
+    for (const auto& row : design_rows) {
+        const auto input = input_of(row);
+        const auto design = design_with_coupling(input);
+        ASSERT_TRUE(design) << row.label;
+        expect_relative(design->leg_m, row.leg, 1e-9, row.label);
+        EXPECT_LE(std::abs(design->change_m - row.change), 1e-9) << row.label;
+        EXPECT_LE(std::abs(design->za - std::complex<double>(row.zad_r, row.zad_x)), 1e-8) << row.label;
+        EXPECT_LE(std::abs(design->zm - std::complex<double>(row.zm_r, row.zm_x)), 1e-8) << row.label;
+        // The design's own antenna is matched.
+        EXPECT_LE(swr(coupled_input_impedance(input, design->change_m, design->leg_m), row.line), 1.0 + 1e-9)
+            << row.label;
+        // The coupling makes the legs longer than the loop alone would need.
+        const double ra = row.za_r;
+        const auto alone = leg_length_for(row.line * ra / std::sqrt(ra * (row.line - ra)), row.frequency, input.loop);
+        ASSERT_TRUE(alone) << row.label;
+        EXPECT_GT(design->leg_m, *alone) << row.label;
+    }
+}
+
+TEST(Coupling, FittedCouplingAtItsLegGivesTheSameDesign) {
+    // A finishing sweep that saw exactly the model's coupling changes nothing.
+    const auto input = input_of(design_rows[0]);
+    const auto first = design_with_coupling(input);
+    ASSERT_TRUE(first);
+    auto fitted = input;
+    fitted.fitted_leg_m = 0.3;
+    fitted.fitted_zm = mutual_impedance(input.geometry, 0.3, input.frequency_hz, input.za);
+    const auto again = design_with_coupling(fitted);
+    ASSERT_TRUE(again);
+    EXPECT_NEAR(again->leg_m, first->leg_m, 1e-9);
+    EXPECT_NEAR(again->change_m, first->change_m, 1e-9);
+}
+
+TEST(Coupling, DesignsRefused) {
+    struct Case {
+        const char* label;
+        std::complex<double> za;
+        double rate_x;
+    };
+    const Case cases[] = {
+        {"Ra above the line", {60.0, -20.0}, 120.0},
+        {"Ra zero", {0.0, -20.0}, 120.0},
+        {"no rate of Xa", {30.0, -20.0}, 0.0},
+        {"a rate of Xa not a number", {30.0, -20.0}, std::nan("")},
+    };
+    for (const auto& c : cases) {
+        auto input = input_of(design_rows[0]);
+        input.za = c.za;
+        input.rate_x_ohm_per_m = c.rate_x;
+        EXPECT_FALSE(design_with_coupling(input)) << c.label;
+    }
+}
+
+}  // namespace
+}  // namespace hairpin::sweep
