@@ -64,7 +64,7 @@ def designs():
         Design("two_el", two_el, 14.15, 50.0, 0.006, 0.100),
         Design("boom3m", short_boom, 14.10, 50.0, 0.002, 0.025),
         Design("first_100mm", y20, 14.05, 50.0, 0.006, 0.100),
-        Design("dipole75", nec_decks.dipole_20m(9.5), 14.20, 75.0, 0.004, 0.025),
+        Design("dipole75", nec_decks.thin_driven(nec_decks.dipole_20m(10.1), 0.002), 14.20, 75.0, 0.004, 0.025),
         Design("yagi15", _scaled(y20, 14.2 / 21.2, 0.008, "3-element Yagi for 21.2 MHz, 16 mm tubes", 21.2),
                21.20, 50.0, 0.004, 0.050),
         Design("short_legs", nec_decks.yagi_6m(), 50.10, 50.0, 0.006, 0.100),

@@ -1,0 +1,238 @@
+#!/usr/bin/python3
+"""The coupling at the feed gap (src/sweep/model/coupling.h, its reference
+coupling_model.py) against NEC-2 (nec2c), on the antennas of
+coupling_decks.py, each at two segmentations (coupling_decks.SEGMENTATIONS,
+the finer second) with the hairpin as wires (legs in the element's plane,
+the bar at their end, the feed wire across a gap equal to the spacing).
+
+On each antenna, from NEC's Za at F of the bare element as built (split at
+the feed, the feed wire across the gap, no hairpin):
+
+ 1. the coupling: NEC's Zm (fitted from Zin, Za and the loop alone, Zh, at
+    the designed leg: coupling_model.fitted_mutual) against the model's;
+ 2. the cut list with the coupling on both routes: one sweep (Xa's rate
+    from the element's line, Ra's 0) and two sweeps (the rates between the
+    element and the element 50 mm shorter at 20 m, scaled with the
+    wavelength); the element changed and the legs cut so in NEC: SWR at F
+    within 1.2 at the finer segmentation;
+ 3. the one-sweep rate of Xa from the element's line against NEC's
+    measured one: within 15 %;
+ 4. the finishing sweep: NEC's Zin at F with the hairpin as cut fed back
+    (Zm fitted at the leg as cut, moved with the geometry; the element's
+    Za predicted by the route's rates) for a new leg and element change:
+    within 1.1 after one step, 1.05 after two;
+ 5. the tuning rate on the antenna as it is then (element changed, coupling
+    included): the change of Xin for the legs 1 cm shorter, the model's
+    (coupling_model) against NEC's: within 10 %.
+
+With --table it also runs hairpin-sweep (--program) for today's cut list
+(no coupling: the trim by frequency scaling, and by two sweeps, and the
+cut list's leg) and builds it in NEC, and finds NEC's best (element, leg)
+by Newton steps in NEC: the figures below.
+
+The mechanism and the figures: docs/coupling.md.
+
+Usage: nec_coupling_check.py --program PATH [--work DIR] [--table]
+Exit status: 0 every check within its bound, 1 one outside it or a
+failure, 77 skipped (no nec2c, or no program).
+"""
+
+import json
+import math
+import os
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import coupling_decks as cd  # noqa: E402
+import coupling_model as cm  # noqa: E402
+import nec_decks  # noqa: E402
+
+SWR_BOUND = 1.2
+FINISH_BOUNDS = (1.1, 1.05)
+RATE_BOUND = 0.15
+TUNING_BOUND = 0.10
+TABLE = "--table" in sys.argv
+if TABLE:
+    sys.argv.remove("--table")
+
+
+def change_step(design):
+    """The second sweep's change: 50 mm shorter at 14.2 MHz, with the wavelength."""
+    return -0.05 * 14.2 / design.f_mhz
+
+
+def built_swr(design, length, leg, ref):
+    b = design.with_length(length)
+    z = cd.impedance(b, ref, cd.hairpin_wires(b, leg, ref))
+    return z, cd.swr(z, design.line)
+
+
+def coupled(design, za, rates, **fitted):
+    return cm.design(za, rates[0], rates[1], design.f_mhz * 1e6, design.line, design.wire_d, design.spacing,
+                     design.feed_gap, design.deck.driven_length / 2, **fitted)
+
+
+def finish(design, za0, rates, length0, change, leg, ref):
+    """One finishing step from the element at length0 + change with legs
+    `leg`: NEC's Zin there, Zm fitted, the new design. Returns the new
+    change (from length0) and leg, and the SWR as built before the step."""
+    f = design.f_mhz * 1e6
+    zin, s = built_swr(design, length0 + change, leg, ref)
+    za_now = za0 + change * complex(*rates)
+    zh = 1j * cm.loop_reactance(leg, design.wire_d, design.spacing, f)
+    zm = cm.fitted_mutual(zin, za_now, zh)
+    step = coupled(design, za_now, rates, fitted_zm=zm, fitted_leg=leg)
+    if step is None:
+        raise RuntimeError("%s: no finishing design from Zin %s" % (design.key, zin))
+    return change + step[0], step[1], s, zm
+
+
+def model_zin(design, za, rates, change, leg):
+    f = design.f_mhz * 1e6
+    zad = za + change * complex(*rates)
+    zm = cm.shared(f, design.feed_gap, design.spacing, design.wire_d, leg, design.deck.driven_length / 2, zad)
+    return cm.two_branch(zad, 1j * cm.loop_reactance(leg, design.wire_d, design.spacing, f), zm)
+
+
+def today(program, work, design, ref, length0):
+    """hairpin-sweep's cut list (no coupling) on both routes: [(change, leg)]."""
+    f = design.f_mhz
+    start, step = f * 0.95, round(f * 0.0007, 2)
+    count = int(f * 0.08 / step)
+    paths = []
+    for k, length in enumerate((length0, length0 + change_step(design))):
+        out = nec_decks.run_nec2c(cd.built(design.with_length(length), ref, frequencies=(start, step, count)))
+        path = os.path.join(work, "%s_%g_%d.csv" % (design.key, ref.growth, k))
+        nec_decks.write_csv(cd.source_impedances(out), path)
+        paths.append(path)
+    cuts = []
+    for extra in ([], ["--after", paths[1], "--changed-by", "%rm" % change_step(design)]):
+        command = [program, paths[0], "--frequency", repr(f), "--line", repr(design.line),
+                   "--wire", "%rm" % design.wire_d, "--spacing", "%rm" % design.spacing, "--model", "loop",
+                   "--element-length", "%rm" % length0, "--json", "-"] + extra
+        done = subprocess.run(command, capture_output=True, text=True)
+        if done.returncode != 0:
+            raise RuntimeError("%s: %s" % (" ".join(command), done.stderr.strip()))
+        t = json.loads(done.stdout)["trim"]
+        if t.get("element_length_m") is None or t.get("hairpin_leg_length_m") is None:
+            cuts.append(None)
+        else:
+            cuts.append((t["element_length_m"] - length0, t["hairpin_leg_length_m"]))
+    return cuts
+
+
+def nec_best(design, ref, length0, change, leg):
+    """NEC's own (element, leg) for Zin = line: Newton steps in NEC."""
+    def zin(c, l):
+        return built_swr(design, length0 + c, l, ref)[0] - design.line
+    for _ in range(6):
+        v = zin(change, leg)
+        if abs(v) < 0.05:
+            break
+        jc = (zin(change + 0.002, leg) - v) / 0.002
+        jl = (zin(change, leg + 0.002) - v) / 0.002
+        det = jc.real * jl.imag - jc.imag * jl.real
+        change -= (v.real * jl.imag - v.imag * jl.real) / det
+        leg -= (jc.real * v.imag - jc.imag * v.real) / det
+    return change, leg
+
+
+def check_design(program, work, design, failures, rows):
+    f = design.f_mhz * 1e6
+    length0 = design.deck.driven_length
+    for ref in cd.SEGMENTATIONS:
+        fine = ref is cd.SEGMENTATIONS[-1]
+        where = "%s (segments growing %g)" % (design.key, ref.growth)
+        za0 = cd.impedance(design, ref)
+        dl = change_step(design)
+        zb = cd.impedance(design.with_length(length0 + dl), ref)
+        measured = ((zb.real - za0.real) / dl, (zb.imag - za0.imag) / dl)
+        line_rate = cm.element_reactance_rate(length0, 2 * design.deck.driven.radius, design.wire_d, f)
+        row = {"design": design.key, "growth": ref.growth, "za": za0, "rate_nec": measured[1], "rate_line": line_rate}
+        # 3. the one-sweep rate
+        if fine and not abs(line_rate / measured[1] - 1) <= RATE_BOUND:
+            failures.append("%s: the line's rate of Xa %.4f ohm/mm, NEC's %.4f" % (where, line_rate / 1e3,
+                                                                                    measured[1] / 1e3))
+        for route, rates in (("one sweep", (0.0, line_rate)), ("two sweeps", measured)):
+            d = coupled(design, za0, rates)
+            if d is None:
+                failures.append("%s, %s: no design" % (where, route))
+                continue
+            change, leg, _, zm_model = d
+            # 1. the coupling NEC sees at the designed leg, on the bare element as measured
+            wires = cd.hairpin_wires(design, leg, ref)
+            zh = cd.impedance(design, ref, wires, element=False)
+            zm_nec = cm.fitted_mutual(cd.impedance(design, ref, wires), za0, zh)
+            # 2. the cut list as built
+            _, s = built_swr(design, length0 + change, leg, ref)
+            if fine and not s <= SWR_BOUND:
+                failures.append("%s, %s: SWR %.3f at F as built" % (where, route, s))
+            # 4. finishing steps
+            c1, l1, _, zm_fit = finish(design, za0, rates, length0, change, leg, ref)
+            c2, l2, s1, _ = finish(design, za0, rates, length0, c1, l1, ref)
+            _, s2 = built_swr(design, length0 + c2, l2, ref)
+            if fine and not (s1 <= FINISH_BOUNDS[0] and s2 <= FINISH_BOUNDS[1]):
+                failures.append("%s, %s: the finishing steps give %.3f then %.3f" % (where, route, s1, s2))
+            # 5. the tuning rate on the antenna as finished once (legs l1, element c1)
+            z_at = built_swr(design, length0 + c1, l1, ref)[0]
+            z_short = built_swr(design, length0 + c1, l1 - 0.01, ref)[0]
+            nec_rate = z_short.imag - z_at.imag
+            zad = za0 + c1 * complex(*rates)
+            m_at = cm.two_branch(zad, 1j * cm.loop_reactance(l1, design.wire_d, design.spacing, f),
+                                 zm_fit + cm.mutual_impedance(f, design.feed_gap, design.spacing, design.wire_d, l1,
+                                                              length0 / 2)
+                                 - cm.mutual_impedance(f, design.feed_gap, design.spacing, design.wire_d, leg,
+                                                       length0 / 2))
+            m_short = cm.two_branch(zad, 1j * cm.loop_reactance(l1 - 0.01, design.wire_d, design.spacing, f),
+                                    zm_fit + cm.mutual_impedance(f, design.feed_gap, design.spacing, design.wire_d,
+                                                                 l1 - 0.01, length0 / 2)
+                                    - cm.mutual_impedance(f, design.feed_gap, design.spacing, design.wire_d, leg,
+                                                          length0 / 2))
+            model_rate = m_short.imag - m_at.imag
+            loop_alone = (cm.loop_reactance(l1 - 0.01, design.wire_d, design.spacing, f)
+                          - cm.loop_reactance(l1, design.wire_d, design.spacing, f))
+            if fine and not abs(model_rate / nec_rate - 1) <= TUNING_BOUND:
+                failures.append("%s, %s: 1 cm shorter, Xin moves %.3f ohms in NEC, %.3f in the model"
+                                % (where, route, nec_rate, model_rate))
+            r = dict(row, route=route, change=change, leg=leg, zm_model=zm_model, zm_nec=zm_nec, swr=s,
+                     finish=(s1, s2), tuning=(nec_rate, model_rate, loop_alone))
+            if TABLE:
+                r["best"] = nec_best(design, ref, length0, change, leg)
+            rows.append(r)
+        if TABLE:
+            for route, cut in zip(("one sweep", "two sweeps"), today(program, work, design, ref, length0)):
+                r = next(x for x in rows if x["design"] == design.key and x["growth"] == ref.growth
+                         and x["route"] == route)
+                r["today"] = cut
+                r["today_swr"] = None if cut is None else built_swr(design, length0 + cut[0], cut[1], ref)[1]
+
+
+def check_all(program, work):
+    failures, rows = [], []
+    for design in cd.designs():
+        check_design(program, work, design, failures, rows)
+    print("%-12s %4s %-10s %-15s %7s %6s %7s %6s %-13s %-13s %6s %6s %6s %7s %7s %7s" % (
+        "design", "grow", "route", "Za at F", "change", "leg", "rate", "NEC", "Zm model", "Zm NEC", "SWR",
+        "fin 1", "fin 2", "dX NEC", "dX mod", "alone"))
+    for r in rows:
+        print("%-12s %4.2f %-10s %6.2f%+7.2fj %7.1f %6.1f %7.4f %6.4f %5.2f%+6.2fj %5.2f%+6.2fj %6.3f %6.3f %6.3f "
+              "%7.3f %7.3f %7.3f" % (
+                  r["design"], r["growth"], r["route"], r["za"].real, r["za"].imag, r["change"] * 1e3,
+                  r["leg"] * 1e3, r["rate_line"] / 1e3, r["rate_nec"] / 1e3, r["zm_model"].real, r["zm_model"].imag,
+                  r["zm_nec"].real, r["zm_nec"].imag, r["swr"], r["finish"][0], r["finish"][1], *r["tuning"]))
+    if TABLE:
+        print("%-12s %4s %-10s %-17s %6s %-17s %6s" % ("design", "grow", "route", "today change/leg", "SWR",
+                                                      "NEC best", "model"))
+        for r in rows:
+            cut = r.get("today")
+            text = "-" if cut is None else "%7.1f %7.1f" % (cut[0] * 1e3, cut[1] * 1e3)
+            print("%-12s %4.2f %-10s %-17s %6s %7.1f %7.1f  %6.3f" % (
+                r["design"], r["growth"], r["route"], text,
+                "-" if r.get("today_swr") is None else "%.3f" % r["today_swr"],
+                r["best"][0] * 1e3, r["best"][1] * 1e3, r["swr"]))
+    return failures
+
+
+if __name__ == "__main__":
+    nec_decks.run_check("nec_coupling_", check_all)
