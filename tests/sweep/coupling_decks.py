@@ -77,9 +77,12 @@ def _graded_both(length, first, growth, longest):
     return half + half[::-1]
 
 
-def hairpin_wires(design, leg, refinement, bar_at=None):
+def hairpin_wires(design, leg, refinement, bar_at=None, segments_of=None):
     """GW cards of the legs (tags 901, 902, along -x from the terminals) and
-    the bar (903) at `bar_at` (default the legs' end)."""
+    the bar (903) at `bar_at` (default the legs' end). With segments_of, the
+    legs are cut into the segments of legs that long, stretched to these:
+    a bar slid by a little keeps NEC's segmentation, so that the change is
+    the slide's alone."""
     t = design.deck.driven
     s2 = design.spacing / 2
     r = design.wire_d / 2
@@ -90,7 +93,9 @@ def hairpin_wires(design, leg, refinement, bar_at=None):
     cards = []
     for tag, y in ((901, s2), (902, -s2)):
         x = t.x
-        for p in _graded_both(bar_at, feed_seg, refinement.growth, longest):
+        base = bar_at if segments_of is None else segments_of
+        for p in _graded_both(base, feed_seg, refinement.growth, longest):
+            p *= bar_at / base
             cards.append("GW %d 1 %r %r 0 %r %r 0 %r" % (tag, x, y, x - p, y, r))
             x -= p
     n = max(1, int(design.spacing / (8 * r)))

@@ -232,3 +232,43 @@ def element_reactance_rate(length, tube_d, feed_d, f_hz):
     zc = MU0_C_PI * (math.log(2 * h / a) - 1)
     return zc * k / (2 * math.sin(k * h) ** 2)
 
+
+
+# --- the finishing sweep and the tuning on the antenna ---
+
+def finishing_step(za, rate_r, rate_x, f_hz, line, wire_d, spacing, gap, element_half, change, leg, zin,
+                   share=ELEMENT_SHARE, vf=1.0):
+    """From a sweep with the hairpin fitted (legs `leg`, the element changed
+    by `change` from the one of the first sweep, whose Za at F is za): NEC's
+    or the analyzer's Zin at F. The element's Za now is predicted by the
+    rates, the loop's by its model; the Zm that makes Zin is fitted, and
+    the design solved again with it (moved with the geometry as the leg
+    changes). Returns (change from the first element, leg, fitted Zm), or
+    None."""
+    za_now = za + change * complex(rate_r, rate_x)
+    zh = 1j * loop_reactance(leg, wire_d, spacing, f_hz, vf)
+    zm = fitted_mutual(zin, za_now, zh)
+    step = design(za_now, rate_r, rate_x, f_hz, line, wire_d, spacing, gap, element_half, share, vf,
+                  fitted_zm=zm, fitted_leg=leg)
+    if step is None:
+        return None
+    return change + step[0], step[1], zm
+
+
+def effective_loop(zin, za):
+    """The loop's reactance as the antenna shows it: the shunt reactance
+    that takes the bare element's za to zin."""
+    return (1 / (1 / zin - 1 / za)).imag
+
+
+def loop_change_on_antenna(za, rate_r, rate_x, f_hz, wire_d, spacing, gap, element_half, change, leg, slide,
+                           share=ELEMENT_SHARE, vf=1.0):
+    """The tuning rate on the antenna as built (element changed by `change`,
+    legs `leg`): the change of the loop's reactance as the antenna shows it
+    when the bar slides `slide` toward the feed."""
+    zad = za + change * complex(rate_r, rate_x)
+
+    def zin(l):
+        zm = shared(f_hz, gap, spacing, wire_d, l, element_half, zad, share)
+        return two_branch(zad, 1j * loop_reactance(l, wire_d, spacing, f_hz, vf), zm)
+    return effective_loop(zin(leg - slide), zad) - effective_loop(zin(leg), zad)

@@ -21,9 +21,14 @@ the feed, the feed wire across the gap, no hairpin):
     (Zm fitted at the leg as cut, moved with the geometry; the element's
     Za predicted by the route's rates) for a new leg and element change:
     within 1.1 after one step, 1.05 after two;
- 5. the tuning rate on the antenna as it is then (element changed, coupling
-    included): the change of Xin for the legs 1 cm shorter, the model's
-    (coupling_model) against NEC's: within 10 %.
+ 5. the tuning rate on the antenna as the cut list builds it (element
+    changed, coupling included), the bar slid 1 cm toward the feed (NEC's
+    segments of the legs kept, stretched): the loop's reactance as the
+    antenna shows it (the shunt that takes the bare element to Zin), the
+    model's against NEC's within 10 % (or 0.1 ohm where it is near zero),
+    and the best match's shift (NEC sweeps of 15 points over F +- 1.5 %,
+    the model on the bare element's sweep moved by the change): the same
+    sign.
 
 With --table it also runs hairpin-sweep (--program) for today's cut list
 (no coupling: the trim by frequency scaling, and by two sweeps, and the
@@ -52,6 +57,7 @@ SWR_BOUND = 1.2
 FINISH_BOUNDS = (1.1, 1.05)
 RATE_BOUND = 0.15
 TUNING_BOUND = 0.10
+TUNING_FLOOR_OHM = 0.1   # where the loop's change on the antenna is near zero (legs under 2 S)
 TABLE = "--table" in sys.argv
 if TABLE:
     sys.argv.remove("--table")
@@ -62,10 +68,58 @@ def change_step(design):
     return -0.05 * 14.2 / design.f_mhz
 
 
-def built_swr(design, length, leg, ref):
+def built_swr(design, length, leg, ref, segments_of=None):
     b = design.with_length(length)
-    z = cd.impedance(b, ref, cd.hairpin_wires(b, leg, ref))
+    z = cd.impedance(b, ref, cd.hairpin_wires(b, leg, ref, segments_of=segments_of))
     return z, cd.swr(z, design.line)
+
+
+SHIFT_POINTS = 15   # the sweeps of the best-match shift, F +- 1.5 %
+
+
+def best_match(points, line):
+    """The frequency of the lowest SWR: a parabola through |G|^2 at the
+    lowest point and its neighbours."""
+    g = [abs((z - line) / (z + line)) ** 2 for _, z in points]
+    k = min(range(1, len(g) - 1), key=lambda i: g[i])
+    f0, f1, f2 = (points[k + i][0] for i in (-1, 0, 1))
+    a, b, c = g[k - 1], g[k], g[k + 1]
+    denom = a - 2 * b + c
+    return f1 if denom <= 0 else f1 + 0.5 * (f1 - f0) * (a - c) / denom
+
+
+def tuning(design, ref, za0, rates, length0, change, leg):
+    """The bar slid 1 cm toward the feed on the antenna as cut (element
+    length0 + change, legs leg): the loop's effective reactance change and
+    the best match's shift, in NEC and in the model. Returns (NEC dX,
+    model dX, loop alone dX, NEC shift kHz, model shift kHz)."""
+    f = design.f_mhz * 1e6
+    half = length0 / 2
+    short = leg - 0.01
+    z_at = built_swr(design, length0 + change, leg, ref, segments_of=short)[0]
+    z_short = built_swr(design, length0 + change, short, ref, segments_of=short)[0]
+    za_bare = cd.impedance(design.with_length(length0 + change), ref)
+    nec = cm.effective_loop(z_short, za_bare) - cm.effective_loop(z_at, za_bare)
+    mod = cm.loop_change_on_antenna(za0, rates[0], rates[1], f, design.wire_d, design.spacing, design.feed_gap,
+                                    half, change, leg, 0.01)
+    alone = (cm.loop_reactance(short, design.wire_d, design.spacing, f)
+             - cm.loop_reactance(leg, design.wire_d, design.spacing, f))
+    # the best match: NEC's sweeps with the bar at both places; the model on
+    # the first bare sweep moved by the element's change
+    fr = (design.f_mhz * 0.985, design.f_mhz * 0.03 / (SHIFT_POINTS - 1), SHIFT_POINTS)
+    b = design.with_length(length0 + change)
+    sweeps = [cd.source_impedances(nec_decks.run_nec2c(cd.built(b, ref, cd.hairpin_wires(b, l, ref, segments_of=short),
+                                                                 frequencies=fr)))
+              for l in (leg, short)]
+    nec_shift = best_match(sweeps[1], design.line) - best_match(sweeps[0], design.line)
+    bare = cd.source_impedances(nec_decks.run_nec2c(cd.built(design, ref, frequencies=fr)))
+
+    def model(l, za, f_hz):
+        zm = cm.shared(f_hz, design.feed_gap, design.spacing, design.wire_d, l, half, za)
+        return cm.two_branch(za, 1j * cm.loop_reactance(l, design.wire_d, design.spacing, f_hz), zm)
+    curves = [[(fm, model(l, z + change * complex(*rates), fm * 1e6)) for fm, z in bare] for l in (leg, short)]
+    mod_shift = best_match(curves[1], design.line) - best_match(curves[0], design.line)
+    return nec, mod, alone, nec_shift * 1e3, mod_shift * 1e3
 
 
 def coupled(design, za, rates, **fitted):
@@ -75,24 +129,15 @@ def coupled(design, za, rates, **fitted):
 
 def finish(design, za0, rates, length0, change, leg, ref):
     """One finishing step from the element at length0 + change with legs
-    `leg`: NEC's Zin there, Zm fitted, the new design. Returns the new
-    change (from length0) and leg, and the SWR as built before the step."""
-    f = design.f_mhz * 1e6
+    `leg`: NEC's Zin there fed to coupling_model.finishing_step. Returns
+    the new change (from length0) and leg, the SWR as built before the
+    step, and the fitted Zm."""
     zin, s = built_swr(design, length0 + change, leg, ref)
-    za_now = za0 + change * complex(*rates)
-    zh = 1j * cm.loop_reactance(leg, design.wire_d, design.spacing, f)
-    zm = cm.fitted_mutual(zin, za_now, zh)
-    step = coupled(design, za_now, rates, fitted_zm=zm, fitted_leg=leg)
+    step = cm.finishing_step(za0, rates[0], rates[1], design.f_mhz * 1e6, design.line, design.wire_d,
+                             design.spacing, design.feed_gap, design.deck.driven_length / 2, change, leg, zin)
     if step is None:
         raise RuntimeError("%s: no finishing design from Zin %s" % (design.key, zin))
-    return change + step[0], step[1], s, zm
-
-
-def model_zin(design, za, rates, change, leg):
-    f = design.f_mhz * 1e6
-    zad = za + change * complex(*rates)
-    zm = cm.shared(f, design.feed_gap, design.spacing, design.wire_d, leg, design.deck.driven_length / 2, zad)
-    return cm.two_branch(zad, 1j * cm.loop_reactance(leg, design.wire_d, design.spacing, f), zm)
+    return step[0], step[1], s, step[2]
 
 
 def today(program, work, design, ref, length0):
@@ -174,29 +219,16 @@ def check_design(program, work, design, failures, rows):
             _, s2 = built_swr(design, length0 + c2, l2, ref)
             if fine and not (s1 <= FINISH_BOUNDS[0] and s2 <= FINISH_BOUNDS[1]):
                 failures.append("%s, %s: the finishing steps give %.3f then %.3f" % (where, route, s1, s2))
-            # 5. the tuning rate on the antenna as finished once (legs l1, element c1)
-            z_at = built_swr(design, length0 + c1, l1, ref)[0]
-            z_short = built_swr(design, length0 + c1, l1 - 0.01, ref)[0]
-            nec_rate = z_short.imag - z_at.imag
-            zad = za0 + c1 * complex(*rates)
-            m_at = cm.two_branch(zad, 1j * cm.loop_reactance(l1, design.wire_d, design.spacing, f),
-                                 zm_fit + cm.mutual_impedance(f, design.feed_gap, design.spacing, design.wire_d, l1,
-                                                              length0 / 2)
-                                 - cm.mutual_impedance(f, design.feed_gap, design.spacing, design.wire_d, leg,
-                                                       length0 / 2))
-            m_short = cm.two_branch(zad, 1j * cm.loop_reactance(l1 - 0.01, design.wire_d, design.spacing, f),
-                                    zm_fit + cm.mutual_impedance(f, design.feed_gap, design.spacing, design.wire_d,
-                                                                 l1 - 0.01, length0 / 2)
-                                    - cm.mutual_impedance(f, design.feed_gap, design.spacing, design.wire_d, leg,
-                                                          length0 / 2))
-            model_rate = m_short.imag - m_at.imag
-            loop_alone = (cm.loop_reactance(l1 - 0.01, design.wire_d, design.spacing, f)
-                          - cm.loop_reactance(l1, design.wire_d, design.spacing, f))
-            if fine and not abs(model_rate / nec_rate - 1) <= TUNING_BOUND:
-                failures.append("%s, %s: 1 cm shorter, Xin moves %.3f ohms in NEC, %.3f in the model"
-                                % (where, route, nec_rate, model_rate))
+            # 5. the tuning rate on the antenna as the cut list builds it
+            t = tuning(design, ref, za0, rates, length0, change, leg)
+            if fine and not abs(t[1] - t[0]) <= max(TUNING_BOUND * abs(t[0]), TUNING_FLOOR_OHM):
+                failures.append("%s, %s: 1 cm shorter, the loop on the antenna moves %.3f ohms in NEC, %.3f in "
+                                "the model" % (where, route, t[0], t[1]))
+            if fine and not t[3] * t[4] > 0:
+                failures.append("%s, %s: 1 cm shorter, the best match moves %.1f kHz in NEC, %.1f in the model"
+                                % (where, route, t[3], t[4]))
             r = dict(row, route=route, change=change, leg=leg, zm_model=zm_model, zm_nec=zm_nec, swr=s,
-                     finish=(s1, s2), tuning=(nec_rate, model_rate, loop_alone))
+                     finish=(s1, s2), tuning=t)
             if TABLE:
                 r["best"] = nec_best(design, ref, length0, change, leg)
             rows.append(r)
@@ -212,12 +244,12 @@ def check_all(program, work):
     failures, rows = [], []
     for design in cd.designs():
         check_design(program, work, design, failures, rows)
-    print("%-12s %4s %-10s %-15s %7s %6s %7s %6s %-13s %-13s %6s %6s %6s %7s %7s %7s" % (
+    print("%-12s %4s %-10s %-15s %7s %6s %7s %6s %-13s %-13s %6s %6s %6s %7s %7s %7s %6s %6s" % (
         "design", "grow", "route", "Za at F", "change", "leg", "rate", "NEC", "Zm model", "Zm NEC", "SWR",
-        "fin 1", "fin 2", "dX NEC", "dX mod", "alone"))
+        "fin 1", "fin 2", "dX NEC", "dX mod", "alone", "df NEC", "df mod"))
     for r in rows:
         print("%-12s %4.2f %-10s %6.2f%+7.2fj %7.1f %6.1f %7.4f %6.4f %5.2f%+6.2fj %5.2f%+6.2fj %6.3f %6.3f %6.3f "
-              "%7.3f %7.3f %7.3f" % (
+              "%7.3f %7.3f %7.3f %6.1f %6.1f" % (
                   r["design"], r["growth"], r["route"], r["za"].real, r["za"].imag, r["change"] * 1e3,
                   r["leg"] * 1e3, r["rate_line"] / 1e3, r["rate_nec"] / 1e3, r["zm_model"].real, r["zm_model"].imag,
                   r["zm_nec"].real, r["zm_nec"].imag, r["swr"], r["finish"][0], r["finish"][1], *r["tuning"]))
