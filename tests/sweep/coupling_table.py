@@ -88,6 +88,25 @@ def rows():
         out.append('    {"%s", %r, %r, %r, %r, %r, %r, %r, %r, %r, %r, %r, %r, %r, %r, %r, %r},' % (
             label, gap, s, w, half, f * 1e6, line, za.real, za.imag, rr, rx, change, leg,
             zad.real, zad.imag, zm.real, zm.imag))
+    out += ["};", "", "// The finishing step from each deck's design, the sweep with the hairpin",
+            "// fitted made by the model with a Zm and an element unlike the model's.",
+            "const FinishRow finish_rows[] = {"]
+    for label, gap, s, w, half, f, line, za, rr, rx in DECKS:
+        change, leg, zad, zm = cm.design(za, rr, rx, f * 1e6, line, w, s, gap, half)
+        zh = 1j * cm.loop_reactance(leg, w, s, f * 1e6)
+        for what, zm_factor, za_miss in (("Zm 20 % larger", 1.2, 0j), ("Xa 2 ohms lower, Ra 1 higher", 1.0, 1 - 2j)):
+            zin = cm.two_branch(zad + za_miss, zh, zm * zm_factor)
+            c2, l2, zfit = cm.finishing_step(za, rr, rx, f * 1e6, line, w, s, gap, half, change, leg, zin)
+            out.append('    {"%s, %s", %r, %r, %r, %r, %r, %r, %r, %r, %r, %r, %r, %r, %r, %r, %r, %r, %r, %r},' % (
+                label, what, gap, s, w, half, f * 1e6, line, za.real, za.imag, rr, rx, change, leg,
+                zin.real, zin.imag, c2, l2, zfit.real, zfit.imag))
+    out += ["};", "", "// The loop's change on the antenna, the bar slid 1 cm, at each deck's design.",
+            "const TuningRow tuning_rows[] = {"]
+    for label, gap, s, w, half, f, line, za, rr, rx in DECKS:
+        change, leg, zad, zm = cm.design(za, rr, rx, f * 1e6, line, w, s, gap, half)
+        out.append('    {"%s", %r, %r, %r, %r, %r, %r, %r, %r, %r, %r, %r, %r, %r},' % (
+            label, gap, s, w, half, f * 1e6, line, za.real, za.imag, rr, rx, change, leg,
+            cm.loop_change_on_antenna(za, rr, rx, f * 1e6, w, s, gap, half, change, leg, 0.01)))
     out += ["};", ""]
     return "\n".join(out)
 

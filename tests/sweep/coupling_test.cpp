@@ -42,6 +42,17 @@ struct DesignRow {
     double change, leg, zad_r, zad_x, zm_r, zm_x;
 };
 
+struct FinishRow {
+    const char* label;
+    double gap, spacing, wire, half, frequency, line, za_r, za_x, rate_r, rate_x;
+    double change, leg, zin_r, zin_x, new_change, new_leg, zm_r, zm_x;
+};
+struct TuningRow {
+    const char* label;
+    double gap, spacing, wire, half, frequency, line, za_r, za_x, rate_r, rate_x;
+    double change, leg, expected;
+};
+
 #include "coupling_table.inc"
 
 constexpr double tight = 1e-12;
@@ -50,7 +61,8 @@ void expect_relative(double got, double expected, double bound, const char* labe
     EXPECT_LE(std::abs(got - expected), bound * std::abs(expected)) << label << ": " << got << " against " << expected;
 }
 
-CoupledDesignInput input_of(const DesignRow& row) {
+template <class Row>
+CoupledDesignInput input_of(const Row& row) {
     CoupledDesignInput input;
     input.za = {row.za_r, row.za_x};
     input.rate_r_ohm_per_m = row.rate_r;
@@ -132,6 +144,53 @@ TEST(Coupling, FittedCouplingAtItsLegGivesTheSameDesign) {
     ASSERT_TRUE(again);
     EXPECT_NEAR(again->leg_m, first->leg_m, 1e-9);
     EXPECT_NEAR(again->change_m, first->change_m, 1e-9);
+}
+
+TEST(Coupling, FinishingStepAgainstTheReference) {
+    for (const auto& row : finish_rows) {
+        const auto input = input_of(row);
+        const std::complex<double> zin(row.zin_r, row.zin_x);
+        const auto step = finishing_step(input, row.change, row.leg, zin);
+        ASSERT_TRUE(step) << row.label;
+        EXPECT_LE(std::abs(step->change_m - row.new_change), 1e-9) << row.label;
+        expect_relative(step->leg_m, row.new_leg, 1e-9, row.label);
+        // The fitted Zm, at the leg it was fitted at, gives the sweep's Zin back.
+        const std::complex<double> za_now =
+            input.za + row.change * std::complex<double>(row.rate_r, row.rate_x);
+        const std::complex<double> zh(0.0, physical_loop_reactance(input.loop, row.leg, row.frequency));
+        const auto fitted = fitted_mutual_impedance(zin, za_now, zh);
+        EXPECT_LE(std::abs(fitted - std::complex<double>(row.zm_r, row.zm_x)), 1e-9) << row.label;
+        EXPECT_LE(std::abs(two_branch_impedance(za_now, zh, fitted) - zin), 1e-9) << row.label;
+        // The step's own antenna is matched.
+        auto now = input;
+        now.za = za_now;
+        now.fitted_zm = fitted;
+        now.fitted_leg_m = row.leg;
+        EXPECT_LE(swr(coupled_input_impedance(now, step->change_m - row.change, step->leg_m), row.line), 1.0 + 1e-9)
+            << row.label;
+    }
+}
+
+TEST(Coupling, LoopChangeOnTheAntennaAgainstTheReference) {
+    for (const auto& row : tuning_rows) {
+        const auto input = input_of(row);
+        const double got = loop_change_on_antenna(input, row.change, row.leg, 0.01);
+        EXPECT_LE(std::abs(got - row.expected), 1e-9 * (1.0 + std::abs(row.expected))) << row.label;
+        // Without the coupling it is the loop alone's change.
+        auto bare = input;
+        bare.share = 0.0;
+        bare.geometry.gap_m = 0.0;
+        bare.geometry.spacing_m = 0.0;
+        bare.geometry.element_half_m = 0.0;
+        const double alone = physical_loop_reactance(input.loop, row.leg - 0.01, row.frequency) -
+                             physical_loop_reactance(input.loop, row.leg, row.frequency);
+        EXPECT_NEAR(effective_loop_reactance(coupled_input_impedance(bare, row.change, row.leg - 0.01),
+                                             input.za + row.change * std::complex<double>(row.rate_r, row.rate_x)) -
+                        effective_loop_reactance(coupled_input_impedance(bare, row.change, row.leg),
+                                                 input.za + row.change * std::complex<double>(row.rate_r, row.rate_x)),
+                    alone, 1e-9 * std::abs(alone))
+            << row.label;
+    }
 }
 
 TEST(Coupling, DesignsRefused) {

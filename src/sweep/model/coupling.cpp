@@ -166,4 +166,28 @@ std::optional<CoupledDesign> design_with_coupling(const CoupledDesignInput& inpu
     return design;
 }
 
+std::optional<CoupledDesign> finishing_step(const CoupledDesignInput& first, double change_m, double leg_m,
+                                            std::complex<double> zin) {
+    CoupledDesignInput now = first;
+    now.za = first.za + change_m * std::complex<double>(first.rate_r_ohm_per_m, first.rate_x_ohm_per_m);
+    const std::complex<double> zh(0.0, physical_loop_reactance(first.loop, leg_m, first.frequency_hz));
+    now.fitted_zm = fitted_mutual_impedance(zin, now.za, zh);
+    now.fitted_leg_m = leg_m;
+    auto step = design_with_coupling(now);
+    if (step) step->change_m += change_m;
+    return step;
+}
+
+double effective_loop_reactance(std::complex<double> zin, std::complex<double> za) {
+    const std::complex<double> one(1.0, 0.0);
+    return divide(one, divide(one, zin) - divide(one, za)).imag();
+}
+
+double loop_change_on_antenna(const CoupledDesignInput& input, double change_m, double leg_m, double slide_m) {
+    const std::complex<double> za =
+        input.za + change_m * std::complex<double>(input.rate_r_ohm_per_m, input.rate_x_ohm_per_m);
+    return effective_loop_reactance(coupled_input_impedance(input, change_m, leg_m - slide_m), za) -
+           effective_loop_reactance(coupled_input_impedance(input, change_m, leg_m), za);
+}
+
 }  // namespace hairpin::sweep

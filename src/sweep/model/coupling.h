@@ -128,4 +128,29 @@ std::optional<CoupledDesign> design_with_coupling(const CoupledDesignInput& inpu
 // `leg_m` (the design's own model), for the tuning rate and the checks.
 std::complex<double> coupled_input_impedance(const CoupledDesignInput& input, double change_m, double leg_m);
 
+// The finishing sweep: a sweep at the feed with the hairpin fitted (legs
+// `leg_m`, the bar at their end) after the element was changed by
+// `change_m` from the one `first` describes, its Zin at F `zin`. The
+// element's Za now is the first one moved by the rates, the loop's Zh its
+// model; the Zm that gives zin with them is fitted (it takes up what the
+// model misses of all three) and the design solved again with it, moved
+// with the geometry as the leg changes. The result's change_m is from the
+// element of the first sweep; its zm the fitted one moved to its leg.
+// Against NEC-2 one step from either route's first cut gives SWR 1.03 at
+// most, a second 1.01 (tests/sweep/nec_coupling_check.py).
+std::optional<CoupledDesign> finishing_step(const CoupledDesignInput& first, double change_m, double leg_m,
+                                            std::complex<double> zin);
+
+// The loop's reactance as the antenna shows it: the shunt reactance that
+// takes the bare element's za to zin, Im 1 / (1 / zin - 1 / za).
+double effective_loop_reactance(std::complex<double> zin, std::complex<double> za);
+
+// The tuning rate on the antenna as built (the element changed by change_m,
+// legs leg_m): the change of effective_loop_reactance when the bar slides
+// `slide_m` toward the feed, the coupling included. On the decks of
+// nec_coupling_check.py within 10 % of NEC-2's (or 0.1 ohm where it is near
+// zero, legs under 2 S), where the loop alone's change is 20 to 70 % larger
+// and, with legs under 2 S, of the other sign.
+double loop_change_on_antenna(const CoupledDesignInput& input, double change_m, double leg_m, double slide_m);
+
 }  // namespace hairpin::sweep
