@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Writes coupling_table.inc, the reference values of coupling_test.cpp,
+"""Writes coupling_table.inc and element_line_table.inc, the reference
+values of coupling_test.cpp and element_line_test.cpp,
 from the Python reference coupling_model.py (the model NEC-2 checks in
 nec_coupling_check.py): the partial inductances, the shared inductance on
 the geometries of the decks, the two-branch impedance and its inverse, the
@@ -9,9 +10,9 @@ lengths, nec2c 1.3, the finer segmentation; written here so that the table
 needs no nec2c).
 
 Usage:
-    /usr/bin/python3 coupling_table.py           write the table
+    /usr/bin/python3 coupling_table.py           write the tables
     /usr/bin/python3 coupling_table.py --check   exit 1 unless the committed
-                                                 table is exactly this one
+                                                 tables are exactly these
 """
 
 import os
@@ -21,6 +22,8 @@ import coupling_model as cm
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TABLE = os.path.join(HERE, "coupling_table.inc")
+RATE_TABLE = os.path.join(HERE, "element_line_table.inc")
+HEAD = ["// Written by coupling_table.py from coupling_model.py; do not edit.", ""]
 
 # label, gap, spacing, wire, element half, F MHz, line, Za at F, dRa/dL, dXa/dL (ohm/m)
 DECKS = [
@@ -63,8 +66,7 @@ RATES = [
 
 
 def rows():
-    out = ["// Written by coupling_table.py from coupling_model.py; do not edit.", "",
-           "const FilamentRow filament_rows[] = {"]
+    out = HEAD + ["const FilamentRow filament_rows[] = {"]
     for label, a1, b1, a2, b2, d in FILAMENTS:
         out.append('    {"%s", %r, %r, %r, %r, %r, %r},' % (label, a1, b1, a2, b2, d, cm.parallel(a1, b1, a2, b2, d)))
     out += ["};", "", "const SharedRow shared_rows[] = {"]
@@ -77,10 +79,6 @@ def rows():
         z = cm.two_branch(za, zh, zm)
         out.append('    {"%s", %r, %r, %r, %r, %r, %r, %r, %r},' % (
             label, za.real, za.imag, zh.real, zh.imag, zm.real, zm.imag, z.real, z.imag))
-    out += ["};", "", "const RateRow rate_rows[] = {"]
-    for label, length, tube, feed, f in RATES:
-        out.append('    {"%s", %r, %r, %r, %r, %r},' % (label, length, tube, feed, f * 1e6,
-                                                      cm.element_reactance_rate(length, tube, feed, f * 1e6)))
     out += ["};", "", "const DesignRow design_rows[] = {"]
     for label, gap, s, w, half, f, line, za, rr, rx in DECKS:
         d = cm.design(za, rr, rx, f * 1e6, line, w, s, gap, half)
@@ -111,16 +109,27 @@ def rows():
     return "\n".join(out)
 
 
+def rate_rows():
+    out = HEAD + ["const RateRow rate_rows[] = {"]
+    for label, length, tube, feed, f in RATES:
+        out.append('    {"%s", %r, %r, %r, %r, %r},' % (label, length, tube, feed, f * 1e6,
+                                                      cm.element_reactance_rate(length, tube, feed, f * 1e6)))
+    out += ["};", ""]
+    return "\n".join(out)
+
+
 def main():
-    text = rows()
+    tables = ((TABLE, rows()), (RATE_TABLE, rate_rows()))
     if sys.argv[1:] == ["--check"]:
-        with open(TABLE) as f:
-            if f.read() != text:
-                print("FAIL coupling_table.inc is not what coupling_table.py writes")
-                sys.exit(1)
+        for path, text in tables:
+            with open(path) as f:
+                if f.read() != text:
+                    print("FAIL %s is not what coupling_table.py writes" % os.path.basename(path))
+                    sys.exit(1)
         sys.exit(0)
-    with open(TABLE, "w") as f:
-        f.write(text)
+    for path, text in tables:
+        with open(path, "w") as f:
+            f.write(text)
 
 
 if __name__ == "__main__":

@@ -1,10 +1,10 @@
-// The coupling at the feed gap (model/coupling.h) and the element's line
-// rate (model/element_line.h):
+// The coupling at the feed gap (model/coupling.h):
 //  - each function against the Python reference coupling_model.py, whose
 //    figures coupling_table.py writes into coupling_table.inc (the model
 //    that nec_coupling_check.py checks against NEC-2): partial
 //    inductances, the shared inductance on every deck's geometry, the
-//    two-branch impedance, the line rate, and the design on each deck;
+//    two-branch impedance, the design on each deck, the finishing step and
+//    the loop's change on the antenna;
 //  - what holds without a reference: the fitted Zm undoes the two-branch
 //    impedance, the design's own Zin is the line, no coupling gives the
 //    parallel circuit, and the designs refused.
@@ -14,7 +14,6 @@
 #include <complex>
 
 #include "sweep/model/coupling.h"
-#include "sweep/model/element_line.h"
 #include "sweep/model/hairpin_model.h"
 
 namespace hairpin::sweep {
@@ -31,10 +30,6 @@ struct SharedRow {
 struct BranchRow {
     const char* label;
     double za_r, za_x, zh_r, zh_x, zm_r, zm_x, r, x;
-};
-struct RateRow {
-    const char* label;
-    double length, tube, feed, frequency, expected;
 };
 struct DesignRow {
     const char* label;
@@ -104,12 +99,6 @@ TEST(Coupling, RequiredElementMatches) {
         const auto zin = two_branch_impedance(za, zh, zg + element_share * za);
         EXPECT_LE(std::abs(zin - 50.0), 1e-9) << row.label;
     }
-}
-
-TEST(ElementLine, RateAgainstTheReference) {
-    for (const auto& row : rate_rows)
-        expect_relative(element_reactance_rate(row.length, row.tube, row.feed, row.frequency), row.expected, 1e-12,
-                        row.label);
 }
 
 TEST(Coupling, DesignOnEachDeckAgainstTheReference) {

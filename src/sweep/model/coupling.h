@@ -48,7 +48,7 @@
 //   design_with_coupling({30.12 - j16.46, 11.0, 127.3 ohm/m, 14.2 MHz, 50 ohms,
 //                         {0.004, 0.05}, {0.05, 0.05, 0.004, 5}})
 //     -> change -26.2 mm, leg 641.2 mm, Zm -0.89 + j5.77 (NEC-2 builds it to 1.01;
-//        the design without the coupling, element -18.8 mm and legs 494 mm, to 1.3)
+//        the cut list without the coupling, element -64.0 mm and legs 486 mm, to 1.33)
 #pragma once
 
 #include <complex>
