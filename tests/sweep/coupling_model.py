@@ -136,9 +136,10 @@ def leg_for(x, wire_d, spacing, f_hz, vf=1.0):
 
 # The part of the shared impedance that follows the element's own: NEC-2's
 # junction of the feed wire, the element and the legs at each terminal
-# moves the element's share of the current by a few per cent (fitted across
-# the decks of nec_coupling_check.py: -0.03, the same on every one within
-# 0.005 but the one-segment feed, -0.05).
+# moves the element's share of the current by a few per cent. Fitted: Re Zm
+# is -0.01 to -0.03 Ra on the decks of nec_coupling_check.py with a
+# three-segment feed wire, -0.05 Ra with a one-segment one (the dipole);
+# -0.03 Za is taken.
 ELEMENT_SHARE = -0.03
 
 

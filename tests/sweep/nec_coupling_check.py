@@ -194,7 +194,12 @@ def check_design(program, work, design, failures, rows):
         zb = cd.impedance(design.with_length(length0 + dl), ref)
         measured = ((zb.real - za0.real) / dl, (zb.imag - za0.imag) / dl)
         line_rate = cm.element_reactance_rate(length0, 2 * design.deck.driven.radius, design.wire_d, f)
-        row = {"design": design.key, "growth": ref.growth, "za": za0, "rate_nec": measured[1], "rate_line": line_rate}
+        # frequency scaling of the bare sweep (F +- 0.2 %), today's one-sweep rate
+        df = design.f_mhz * 0.002
+        around = cd.source_impedances(nec_decks.run_nec2c(cd.built(design, ref, frequencies=(design.f_mhz - df, df, 3))))
+        scaling = ((around[2][1] - around[0][1]) / (2 * df * 1e6) * f / length0).imag
+        row = {"design": design.key, "growth": ref.growth, "za": za0, "rate_nec": measured[1], "rate_line": line_rate,
+               "rate_scaling": scaling}
         # 3. the one-sweep rate
         if fine and not abs(line_rate / measured[1] - 1) <= RATE_BOUND:
             failures.append("%s: the line's rate of Xa %.4f ohm/mm, NEC's %.4f" % (where, line_rate / 1e3,
@@ -244,14 +249,14 @@ def check_all(program, work):
     failures, rows = [], []
     for design in cd.designs():
         check_design(program, work, design, failures, rows)
-    print("%-12s %4s %-10s %-15s %7s %6s %7s %6s %-13s %-13s %6s %6s %6s %7s %7s %7s %6s %6s" % (
-        "design", "grow", "route", "Za at F", "change", "leg", "rate", "NEC", "Zm model", "Zm NEC", "SWR",
+    print("%-12s %4s %-10s %-15s %7s %6s %7s %6s %6s %-13s %-13s %6s %6s %6s %7s %7s %7s %6s %6s" % (
+        "design", "grow", "route", "Za at F", "change", "leg", "rate", "NEC", "scal", "Zm model", "Zm NEC", "SWR",
         "fin 1", "fin 2", "dX NEC", "dX mod", "alone", "df NEC", "df mod"))
     for r in rows:
-        print("%-12s %4.2f %-10s %6.2f%+7.2fj %7.1f %6.1f %7.4f %6.4f %5.2f%+6.2fj %5.2f%+6.2fj %6.3f %6.3f %6.3f "
+        print("%-12s %4.2f %-10s %6.2f%+7.2fj %7.1f %6.1f %7.4f %6.4f %6.4f %5.2f%+6.2fj %5.2f%+6.2fj %6.3f %6.3f %6.3f "
               "%7.3f %7.3f %7.3f %6.1f %6.1f" % (
                   r["design"], r["growth"], r["route"], r["za"].real, r["za"].imag, r["change"] * 1e3,
-                  r["leg"] * 1e3, r["rate_line"] / 1e3, r["rate_nec"] / 1e3, r["zm_model"].real, r["zm_model"].imag,
+                  r["leg"] * 1e3, r["rate_line"] / 1e3, r["rate_nec"] / 1e3, r["rate_scaling"] / 1e3, r["zm_model"].real, r["zm_model"].imag,
                   r["zm_nec"].real, r["zm_nec"].imag, r["swr"], r["finish"][0], r["finish"][1], *r["tuning"]))
     if TABLE:
         print("%-12s %4s %-10s %-17s %6s %-17s %6s" % ("design", "grow", "route", "today change/leg", "SWR",

@@ -24,12 +24,13 @@
 //   Mfb = -M(feed, bar), D = the leg;  Meb = -2 M(a half, bar), D = the leg.
 // Far from the gap the halves couple to the feed and to the bar alike and
 // cancel, so only the element within a few legs of the gap counts, where its
-// current is the terminal's. `share` (ELEMENT_SHARE, -0.03) is NEC-2's: the
-// junction of the feed, the legs and the halves at each terminal moves the
-// element's share of the current by a few per cent; the same -0.03 within
-// 0.005 on the decks of tests/sweep/nec_coupling_check.py, -0.05 with a
-// one-segment feed wire. With it Zm is within 0.4 to 1.7 ohms of the value
-// NEC gives (tests/sweep/nec_coupling_check.py; docs/coupling.md).
+// current is the terminal's. `share` (element_share, -0.03) is fitted to
+// NEC-2: the junction of the feed, the legs and the halves at each terminal
+// moves the element's share of the current by a few per cent (Re Zm is
+// -0.01 to -0.03 Ra on the decks of tests/sweep/nec_coupling_check.py with a
+// three-segment feed wire, -0.05 Ra with a one-segment one). With it Zm is
+// within 0.1 to 1.1 ohms of NEC's at the designed legs, 4 ohms on the 75-ohm
+// dipole (its one-segment feed), on legs of 0.14 to 2.5 m (docs/coupling.md).
 //
 // The design: the element changed by d has Za(d) = Za + d (rR + j rX) (the
 // rates per metre of element), the loop of legs L has jXh(L); for each L
