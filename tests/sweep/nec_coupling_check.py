@@ -35,7 +35,31 @@ With --table it also runs hairpin-sweep (--program) for today's cut list
 cut list's leg) and builds it in NEC, and finds NEC's best (element, leg)
 by Newton steps in NEC: the figures below.
 
-The mechanism and the figures: docs/coupling.md.
+The mechanism: the loop and the element close the feed through one
+connection across the gap and link each other's flux: a T network, Zin =
+Zm + (Za - Zm) || (Zh - Zm), with Zm = j w (Lff + Mfe + Mfb + Meb) - 0.03
+Za: the feed connection's partial inductance, its mutual with the
+element's halves (collinear, +) and with the bar (-), the halves' with the
+bar (-); the -0.03 Za is NEC-2's junction at the terminals (fitted).
+
+Figures (nec2c 1.3; SWR at F as built, segments growing 1.25 / 1.12; Zm
+in ohms at the finer; rates in ohm/mm):
+  design        today 1-sw   today 2-sw   model 1-sw   model 2-sw   Zm model     Zm NEC       line  NEC   scaling
+  yagi20_20mm   1.18/1.15    1.36/1.33    1.03/1.01    1.03/1.01    -0.89+5.77j  -0.78+5.83j  .121  .127  .151
+  yagi10        1.09/1.08    1.40/1.39    1.03/1.03    1.02/1.01    -0.83+5.70j  -0.67+5.62j  .238  .252  .315
+  yagi6         1.77/1.74    3.43/3.41    1.03/1.04    1.04/1.03    -0.60+13.77j -0.39+13.80j .368  .365  .504
+  two_el        3.92/4.02    4.63/4.69    1.10/1.12    1.11/1.12    -0.36+8.44j  -0.19+8.94j  .115  .114  .157
+  boom3m        4.47/4.68    1.19/1.20    1.16/1.16    1.02/1.03    -0.95+3.53j  -0.61+4.60j  .124  .118  .114
+  first_100mm   1.60/1.62    1.56/1.58    1.03/1.05    1.01/1.02    -0.98+10.30j -0.66+11.24j .114  .117  .124
+  dipole75      1.05/1.06    1.05/1.06    1.02/1.02    1.03/1.03    -2.03+3.77j  -4.00+7.45j  .135  .128  .129
+  yagi15        1.20/1.21    1.57/1.57    1.02/1.02    1.01/1.01    -0.79+7.62j  -0.63+7.40j  .172  .178  .222
+  short_legs    4.52/4.41    10.8/10.9    1.07/1.08    1.08/1.08    -0.58+24.42j 0.33+24.14j  .355  .340  .471
+The finishing steps: 1.032 at most after one, 1.008 after two. The bar slid
+1 cm: the loop on the antenna within 10 % of NEC's (0.08 ohm on the short
+legs, where it is +0.25 against the loop alone's -4.8), the best match's
+shift of the same sign. The dipole's one-segment feed wire gives the
+largest Zm miss (4 ohms), which its long legs (2.5 m, Xh 110 ohms) hardly
+feel. Per deck with lengths against NEC's best: docs/coupling.md.
 
 Usage: nec_coupling_check.py --program PATH [--work DIR] [--table]
 Exit status: 0 every check within its bound, 1 one outside it or a
