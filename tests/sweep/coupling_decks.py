@@ -132,22 +132,7 @@ def built(design, refinement, wires=(), frequencies=None, element=True, extra=()
     return "\n".join(lines) + "\n"
 
 
-def source_impedances(out_text):
-    """[(f_mhz, Z)] of the one source."""
-    import re
-    freq = re.compile(r"FREQUENCY\s*[:=]\s*([-+0-9.E]+)\s*MHZ", re.IGNORECASE)
-    points, f_mhz = [], None
-    lines = out_text.splitlines()
-    for i, line in enumerate(lines):
-        m = freq.search(line)
-        if m:
-            f_mhz = float(m.group(1))
-        elif "ANTENNA INPUT PARAMETERS" in line:
-            fields = lines[i + 3].split()
-            points.append((f_mhz, complex(float(fields[6]), float(fields[7]))))
-    if not points:
-        raise RuntimeError("nec2c printed no input impedance:\n" + out_text[-600:])
-    return points
+source_impedances = nec_decks.source_impedances
 
 
 def impedance(design, refinement, wires=(), element=True):

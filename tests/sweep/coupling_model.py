@@ -273,3 +273,9 @@ def loop_change_on_antenna(za, rate_r, rate_x, f_hz, wire_d, spacing, gap, eleme
         zm = shared(f_hz, gap, spacing, wire_d, l, element_half, zad, share)
         return two_branch(zad, 1j * loop_reactance(l, wire_d, spacing, f_hz, vf), zm)
     return effective_loop(zin(leg - slide), zad) - effective_loop(zin(leg), zad)
+
+
+def coupled_impedance_at(za_f, f_hz, wire_d, spacing, gap, element_half, leg, share=ELEMENT_SHARE, vf=1.0):
+    """Zin at f_hz with the element's za_f there (no fitted Zm)."""
+    zm = shared(f_hz, gap, spacing, wire_d, leg, element_half, za_f, share)
+    return two_branch(za_f, 1j * loop_reactance(leg, wire_d, spacing, f_hz, vf), zm)

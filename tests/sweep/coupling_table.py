@@ -98,6 +98,15 @@ def rows():
             out.append('    {"%s, %s", %r, %r, %r, %r, %r, %r, %r, %r, %r, %r, %r, %r, %r, %r, %r, %r, %r, %r},' % (
                 label, what, gap, s, w, half, f * 1e6, line, za.real, za.imag, rr, rx, change, leg,
                 zin.real, zin.imag, c2, l2, zfit.real, zfit.imag))
+    out += ["};", "", "// Zin across frequency at each deck's design, the element's Za moved by 2 %.",
+            "const CurveRow curve_rows[] = {"]
+    for label, gap, s, w, half, f, line, za, rr, rx in DECKS:
+        change, leg, zad, zm = cm.design(za, rr, rx, f * 1e6, line, w, s, gap, half)
+        for k in (0.98, 1.0, 1.02):
+            za_f = zad + complex(0, 1000 * (k - 1))
+            z = cm.coupled_impedance_at(za_f, f * 1e6 * k, w, s, gap, half, leg)
+            out.append('    {"%s, f x %g", %r, %r, %r, %r, %r, %r, %r, %r, %r, %r, %r, %r},' % (
+                label, k, gap, s, w, half, f * 1e6, line, leg, f * 1e6 * k, za_f.real, za_f.imag, z.real, z.imag))
     out += ["};", "", "// The loop's change on the antenna, the bar slid 1 cm, at each deck's design.",
             "const TuningRow tuning_rows[] = {"]
     for label, gap, s, w, half, f, line, za, rr, rx in DECKS:

@@ -3,8 +3,8 @@
 //    figures coupling_table.py writes into coupling_table.inc (the model
 //    that nec_coupling_check.py checks against NEC-2): partial
 //    inductances, the shared inductance on every deck's geometry, the
-//    two-branch impedance, the design on each deck, the finishing step and
-//    the loop's change on the antenna;
+//    two-branch impedance, the design on each deck, Zin across frequency,
+//    the finishing step and the loop's change on the antenna;
 //  - what holds without a reference: the fitted Zm undoes the two-branch
 //    impedance, the design's own Zin is the line, no coupling gives the
 //    parallel circuit, and the designs refused.
@@ -46,6 +46,11 @@ struct TuningRow {
     const char* label;
     double gap, spacing, wire, half, frequency, line, za_r, za_x, rate_r, rate_x;
     double change, leg, expected;
+};
+
+struct CurveRow {
+    const char* label;
+    double gap, spacing, wire, half, design_hz, line, leg, frequency, za_r, za_x, r, x;
 };
 
 #include "coupling_table.inc"
@@ -179,6 +184,18 @@ TEST(Coupling, LoopChangeOnTheAntennaAgainstTheReference) {
                                                  input.za + row.change * std::complex<double>(row.rate_r, row.rate_x)),
                     alone, 1e-9 * std::abs(alone))
             << row.label;
+    }
+}
+
+TEST(Coupling, ImpedanceAcrossFrequencyAgainstTheReference) {
+    for (const auto& row : curve_rows) {
+        CoupledDesignInput input;
+        input.frequency_hz = row.design_hz;
+        input.line_ohm = row.line;
+        input.loop = {row.wire, row.spacing, 1.0};
+        input.geometry = {row.gap, row.spacing, row.wire, row.half};
+        const auto z = coupled_impedance_at(input, row.leg, row.frequency, {row.za_r, row.za_x});
+        EXPECT_LE(std::abs(z - std::complex<double>(row.r, row.x)), 1e-10 * std::abs(z)) << row.label;
     }
 }
 

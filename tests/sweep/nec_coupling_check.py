@@ -139,8 +139,7 @@ def tuning(design, ref, za0, rates, length0, change, leg):
     bare = cd.source_impedances(nec_decks.run_nec2c(cd.built(design, ref, frequencies=fr)))
 
     def model(l, za, f_hz):
-        zm = cm.shared(f_hz, design.feed_gap, design.spacing, design.wire_d, l, half, za)
-        return cm.two_branch(za, 1j * cm.loop_reactance(l, design.wire_d, design.spacing, f_hz), zm)
+        return cm.coupled_impedance_at(za, f_hz, design.wire_d, design.spacing, design.feed_gap, half, l)
     curves = [[(fm, model(l, z + change * complex(*rates), fm * 1e6)) for fm, z in bare] for l in (leg, short)]
     mod_shift = best_match(curves[1], design.line) - best_match(curves[0], design.line)
     return nec, mod, alone, nec_shift * 1e3, mod_shift * 1e3

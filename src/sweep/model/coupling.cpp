@@ -166,6 +166,14 @@ std::optional<CoupledDesign> design_with_coupling(const CoupledDesignInput& inpu
     return design;
 }
 
+std::complex<double> coupled_impedance_at(const CoupledDesignInput& input, double leg_m, double frequency_hz,
+                                          std::complex<double> za_at_f) {
+    const std::complex<double> zh(0.0, physical_loop_reactance(input.loop, leg_m, frequency_hz));
+    const std::complex<double> zm =
+        geometric_part(input, leg_m) * (frequency_hz / input.frequency_hz) + input.share * za_at_f;
+    return two_branch_impedance(za_at_f, zh, zm);
+}
+
 std::optional<CoupledDesign> finishing_step(const CoupledDesignInput& first, double change_m, double leg_m,
                                             std::complex<double> zin) {
     CoupledDesignInput now = first;

@@ -129,6 +129,13 @@ std::optional<CoupledDesign> design_with_coupling(const CoupledDesignInput& inpu
 // `leg_m` (the design's own model), for the tuning rate and the checks.
 std::complex<double> coupled_input_impedance(const CoupledDesignInput& input, double change_m, double leg_m);
 
+// Zin across frequency, for the curves: the element's za_at_f at
+// frequency_hz (the sweep moved by the element's change), the loop of legs
+// leg_m there, Zm's inductive part growing with the frequency (a fitted Zm
+// scaled by f / F as a whole), its element share with za_at_f.
+std::complex<double> coupled_impedance_at(const CoupledDesignInput& input, double leg_m, double frequency_hz,
+                                          std::complex<double> za_at_f);
+
 // The finishing sweep: a sweep at the feed with the hairpin fitted (legs
 // `leg_m`, the bar at their end) after the element was changed by
 // `change_m` from the one `first` describes, its Zin at F `zin`. The
