@@ -9,7 +9,9 @@ On each antenna, from NEC's Za at F of the bare element as built (split at
 the feed, the feed wire across the gap, no hairpin):
 
  1. the coupling: NEC's Zm (fitted from Zin, Za and the loop alone, Zh, at
-    the designed leg: coupling_model.fitted_mutual) against the model's;
+    the designed leg: coupling_model.fitted_mutual) against the model's:
+    within 5 % of the loop's reactance (1.1 ohms at most, 4 on the
+    dipole, whose feed wire is one segment);
  2. the cut list with the coupling on both routes: one sweep (Xa's rate
     from the element's line, Ra's 0) and two sweeps (the rates between the
     element and the element 50 mm shorter at 20 m, scaled with the
@@ -78,6 +80,7 @@ import coupling_model as cm  # noqa: E402
 import nec_decks  # noqa: E402
 
 SWR_BOUND = 1.2
+ZM_BOUND = 0.05      # |Zm model - Zm NEC| against the loop's reactance
 FINISH_BOUNDS = (1.1, 1.05)
 RATE_BOUND = 0.15
 TUNING_BOUND = 0.10
@@ -237,6 +240,10 @@ def check_design(program, work, design, failures, rows):
             wires = cd.hairpin_wires(design, leg, ref)
             zh = cd.impedance(design, ref, wires, element=False)
             zm_nec = cm.fitted_mutual(cd.impedance(design, ref, wires), za0, zh)
+            xh = cm.loop_reactance(leg, design.wire_d, design.spacing, f)
+            if fine and not abs(zm_model - zm_nec) <= ZM_BOUND * xh:
+                failures.append("%s, %s: Zm %s in the model, %s in NEC (the loop %.1f ohms)"
+                                % (where, route, zm_model, zm_nec, xh))
             # 2. the cut list as built
             _, s = built_swr(design, length0 + change, leg, ref)
             if fine and not s <= SWR_BOUND:
