@@ -18,7 +18,8 @@ the feed, the feed wire across the gap, no hairpin):
     wavelength); the element changed and the legs cut so in NEC: SWR at F
     within 1.2 at the finer segmentation;
  3. the one-sweep rate of Xa from the element's line against NEC's
-    measured one: within 15 %;
+    measured one: within 15 %; also on nec_decks' own antennas, uniform
+    tubes fed on their middle segment;
  4. the finishing sweep: NEC's Zin at F with the hairpin as cut fed back
     (Zm fitted at the leg as cut, moved with the geometry; the element's
     Za predicted by the route's rates) for a new leg and element change:
@@ -56,6 +57,9 @@ in ohms at the finer; rates in ohm/mm):
   dipole75      1.05/1.06    1.05/1.06    1.02/1.02    1.03/1.03    -2.03+3.77j  -4.00+7.45j  .135  .128  .129
   yagi15        1.20/1.21    1.57/1.57    1.02/1.02    1.01/1.01    -0.79+7.62j  -0.63+7.40j  .172  .178  .222
   short_legs    4.52/4.41    10.8/10.9    1.07/1.08    1.08/1.08    -0.58+24.42j 0.33+24.14j  .355  .340  .471
+Uniform tubes (nec_decks' own, a the tube's radius), the line's rate
+against NEC's: 20 m Yagi 0.1021 / 0.0936, 6 m Yagi 0.3385 / 0.3093,
+dipole 0.1022 / 0.0974 ohm/mm (5-9 % over; scaling 1-39 % over).
 The finishing steps: 1.032 at most after one, 1.008 after two. The bar slid
 1 cm: the loop on the antenna within 10 % of NEC's (0.08 ohm on the short
 legs, where it is +0.25 against the loop alone's -4.8), the best match's
@@ -275,10 +279,31 @@ def check_design(program, work, design, failures, rows):
                 r["today_swr"] = None if cut is None else built_swr(design, length0 + cut[0], cut[1], ref)[1]
 
 
+def plain_rates(failures):
+    """The line's rate on nec_decks' own antennas, uniform tubes fed on
+    their middle segment (no thin section at the feed: a the tube's
+    radius), against NEC's between the element and 50 mm shorter."""
+    out = []
+    for make in (nec_decks.yagi_20m, nec_decks.yagi_6m, nec_decks.dipole_20m):
+        deck = make()
+        f, length = deck.design_mhz, deck.driven_length
+        dl = -0.05 * 14.2 / f
+        za, zb = (nec_decks.impedance_at(deck.with_driven_length(x), f) for x in (length, length + dl))
+        nec = (zb.imag - za.imag) / dl
+        tube = 2 * deck.driven.radius
+        line = cm.element_reactance_rate(length, tube, tube, f * 1e6)
+        if not abs(line / nec - 1) <= RATE_BOUND:
+            failures.append("%s: the line's rate of Xa %.4f ohm/mm, NEC's %.4f" % (deck.name, line / 1e3, nec / 1e3))
+        out.append((deck.name, line, nec))
+    return out
+
+
 def check_all(program, work):
     failures, rows = [], []
     for design in cd.designs():
         check_design(program, work, design, failures, rows)
+    for name, line, nec in plain_rates(failures):
+        print("uniform tube, %-30s rate of Xa: line %.4f, NEC %.4f ohm/mm" % (name, line / 1e3, nec / 1e3))
     print("%-12s %4s %-10s %-15s %7s %6s %7s %6s %6s %-13s %-13s %6s %6s %6s %7s %7s %7s %6s %6s" % (
         "design", "grow", "route", "Za at F", "change", "leg", "rate", "NEC", "scal", "Zm model", "Zm NEC", "SWR",
         "fin 1", "fin 2", "dX NEC", "dX mod", "alone", "df NEC", "df mod"))

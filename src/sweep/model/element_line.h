@@ -6,8 +6,9 @@
 // with a the geometric mean of the tube's radius and the element's radius at
 // the feed (the current is largest at the feed). Frequency scaling of one
 // sweep moves the parasitic elements with the driven one and overstates
-// the rate by 20 to 40 % on a Yagi; this is within 7 % of NEC-2's on the
-// decks of tests/sweep/nec_coupling_check.py (docs/coupling.md). Ra's rate
+// the rate by up to 39 % on a Yagi; this is within 6 % of NEC-2's on the
+// decks of tests/sweep/nec_coupling_check.py (a thin section at the feed),
+// 5 to 9 % over on uniform tubes (docs/coupling.md). Ra's rate
 // is left at 0: scaling's has the wrong sign on those decks (-0.05 ohm/mm
 // where NEC's is +0.01), and 0 is nearer.
 //
