@@ -8,8 +8,8 @@
 # gives build-wasi/hairpin.wasm and build-wasi/hairpin-sweep.wasm, both
 # optimised for size by binaryen's wasm-opt -Oz (the programs as linked are
 # build-wasi/hairpin and build-wasi/hairpin-sweep, also WebAssembly).
-# Debian packages: clang-14, lld-14, wasi-libc, libc++-14-dev-wasm32,
-# libc++abi-14-dev-wasm32, libclang-rt-14-dev-wasm32, binaryen.
+# Debian packages: clang-14, lld-14, llvm-14 (llvm-ar-14, llvm-ranlib-14),
+# wasi-libc, libc++-14-dev-wasm32, libc++abi-14-dev-wasm32, libclang-rt-14-dev-wasm32, binaryen.
 #
 # The run-time has no exception support: everything is compiled with
 # -fno-exceptions, and hairpin-sweep takes its options as JSON through
@@ -26,6 +26,19 @@ set(CMAKE_C_COMPILER clang-14)
 set(CMAKE_CXX_COMPILER clang++-14)
 set(CMAKE_C_COMPILER_TARGET ${HAIRPIN_WASI_TRIPLE})
 set(CMAKE_CXX_COMPILER_TARGET ${HAIRPIN_WASI_TRIPLE})
+
+# The archiver and its index. GNU ar writes no symbol index for WebAssembly
+# objects, and wasm-ld then refuses the archive ("archive has no index; run
+# ranlib to add one"), so LLVM's own are named here rather than left to
+# CMake's search, which takes GNU ar where llvm-14 is not installed.
+find_program(HAIRPIN_WASI_AR llvm-ar-14)
+find_program(HAIRPIN_WASI_RANLIB llvm-ranlib-14)
+if(NOT HAIRPIN_WASI_AR OR NOT HAIRPIN_WASI_RANLIB)
+  message(FATAL_ERROR "The WebAssembly build needs llvm-ar-14 and llvm-ranlib-14, which were not found: "
+                      "install them (Debian: apt-get install llvm-14; bash tests/setup.sh does it)")
+endif()
+set(CMAKE_AR "${HAIRPIN_WASI_AR}" CACHE FILEPATH "The WebAssembly build's archiver" FORCE)
+set(CMAKE_RANLIB "${HAIRPIN_WASI_RANLIB}" CACHE FILEPATH "The WebAssembly build's archive indexer" FORCE)
 
 # A sysroot of the build's own that holds the WASI headers and libraries
 # alone. Without one clang looks in the build machine's /usr/include after

@@ -28,6 +28,12 @@ if(NOT WIN32)
     add_test(NAME packaging.doc_examples
       COMMAND "${HAIRPIN_BASH}" "${packaging_scripts}/doc_examples.sh" "$<TARGET_FILE:hairpin>" "${PROJECT_SOURCE_DIR}")
     set_tests_properties(packaging.doc_examples PROPERTIES TIMEOUT 60)
+
+    # Every tool the scripts and the build look up is brought by a package
+    # that tests/setup.sh installs and checks.
+    add_test(NAME packaging.setup_tools
+      COMMAND "${HAIRPIN_BASH}" "${packaging_scripts}/setup_tools.sh" "${PROJECT_SOURCE_DIR}")
+    set_tests_properties(packaging.setup_tools PROPERTIES TIMEOUT 60)
   else()
     message(STATUS "bash not found: the packaging tests are not registered")
   endif()

@@ -8,73 +8,37 @@
 # Elsewhere it only lists what it would install: the stages whose tools are
 # missing say "skipped".
 #
-# One package a line below; add what a new stage needs, with its reason.
+# The packages, each with what the stages take from it, are the table in
+# tests/packages.sh; add what a new stage needs there, with its reason.
 set -euo pipefail
-
-packages=(
-  # Compilers and the build
-  g++
-  clang-14
-  libclang-rt-14-dev          # libFuzzer and the sanitizers' run-time for clang
-  cmake
-  ninja-build
-  # Unit tests and benchmarks
-  libgtest-dev
-  googletest                  # GoogleTest sources, compiled by the cross builds
-  libbenchmark-dev
-  # Windows build
-  g++-mingw-w64-x86-64-posix
-  wine64
-  # Manual page and packages
-  man-db
-  groff-base
-  dpkg-dev                    # dpkg-shlibdeps, dpkg-buildflags
-  file
-  zip
-  lintian
-  # Exactness references
-  libmpfr-dev
-  python3-mpmath              # log_atan_tables.py: the constants of the extended maths and their check
-  # hairpin-sweep and its tests
-  libcli11-dev
-  nlohmann-json3-dev
-  python3-scikit-rf
-  librsvg2-bin
-  nec2c                       # nec_loop_check.py, nec_output_check.py, make_nec_fixtures.py: NEC-2
-  # Benchmarks of a whole session
-  hyperfine
-  strace
-  # The WebAssembly build (cmake/wasi.cmake), run under node:wasi (stage 70)
-  lld-14                      # wasm-ld
-  wasi-libc
-  libc++-14-dev-wasm32
-  libc++abi-14-dev-wasm32
-  libclang-rt-14-dev-wasm32   # the compiler's run-time for wasm32
-  binaryen                    # wasm-opt: -Oz, and --asyncify so that the dialogue's reads wait for the page
-  nodejs                      # node:wasi (Node 18, Debian 12's, or later) runs them; web/build_page.mjs, puppeteer-core
-  # The web page (web/) and its tests in real browsers (tests/web/)
-  chromium                    # the page's tests, benchmark and screenshots
-  firefox-esr                 # the same tests through WebDriver BiDi
-  # Cross builds, run under emulation
-  qemu-user
-  g++-aarch64-linux-gnu
-  g++-arm-linux-gnueabihf
-  g++-i686-linux-gnu
-  g++-powerpc64le-linux-gnu
-  g++-s390x-linux-gnu
-  g++-riscv64-linux-gnu
-)
+here=$(dirname "$0")
+source "$here/packages.sh"
+mapfile -t packages < <(packages_of_table)
 
 # npm comes with Debian's nodejs as a package of its own, and within other
 # builds of nodejs: asked for only where the command is missing.
 command -v npm >/dev/null 2>&1 || packages+=(npm)
 
-source "$(dirname "$0")/../tools/apt_install.sh"
+source "$here/../tools/apt_install.sh"
 install_missing_packages setup
+
+# Every command, file and Python module the stages take from the packages,
+# looked up now: a package missing from the table (or one that no longer
+# brings what the table says) stops here, naming both, instead of making a
+# stage skip or fail an hour later.
+missing=$(missing_from_table)
+if [ -n "$missing" ]; then
+  echo "setup: still missing after the installation (each with the package that should bring it):"
+  sed 's/^/  /' <<<"$missing"
+  if command -v apt-get >/dev/null 2>&1; then
+    exit 1
+  fi
+  echo "setup: going on; the stages that need them say so"
+fi
 
 # The page's JavaScript packages (xterm, puppeteer-core), exactly as
 # web/package-lock.json pins them; again only when the lock file changed.
-web="$(dirname "$0")/../web"
+web="$here/../web"
 if [ ! -f "$web/node_modules/.package-lock.json" ] || [ "$web/package-lock.json" -nt "$web/node_modules/.package-lock.json" ]; then
   echo "setup: npm ci in web/"
   (cd "$web" && npm ci --no-audit --no-fund --loglevel=error)

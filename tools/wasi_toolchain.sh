@@ -8,11 +8,11 @@
 #   source tools/wasi_toolchain.sh
 #   missing=$(wasi_toolchain_missing)    ->  "" or " wasm-opt /usr/lib/wasm32-wasi/libc++.a"
 #
-# Debian: clang-14, lld-14, wasi-libc, libc++-14-dev-wasm32, libc++abi-14-dev-wasm32,
+# Debian: clang-14, lld-14, llvm-14, wasi-libc, libc++-14-dev-wasm32, libc++abi-14-dev-wasm32,
 # libclang-rt-14-dev-wasm32, binaryen, nodejs, and npm ci in web/ (bash tests/setup.sh).
 wasi_toolchain_missing() {
   local missing="" tool file
-  for tool in clang++-14 wasm-ld-14 wasm-opt node; do
+  for tool in clang++-14 wasm-ld-14 llvm-ar-14 llvm-ranlib-14 wasm-opt node; do
     command -v "$tool" >/dev/null 2>&1 || missing+=" $tool"
   done
   for file in /usr/include/wasm32-wasi/stdio.h /usr/include/wasm32-wasi/c++/v1/string /usr/lib/wasm32-wasi/libc++.a \

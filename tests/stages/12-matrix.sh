@@ -2,10 +2,13 @@
 # The build matrix: the ordinary builds a user or a packager makes must build
 # without a single warning and pass the unit tests and the transcripts.
 #
-#   GCC 12 and Clang 14, each in Debug, Release, RelWithDebInfo, MinSizeRel
+#   GCC 12 and Clang 14, each in Debug, Release, MinSizeRel
 #   (build-m-<compiler>-<type>), and one GCC build with Debian's packaging
 #   flags from dpkg-buildflags, all hardening on (_FORTIFY_SOURCE, stack
 #   protector, relro, bindnow, format security; build-m-gcc-dpkg).
+#   RelWithDebInfo, the default build type, is stage 10's build with GCC and
+#   stage 15's with Clang, warnings as errors and every test: not built again
+#   here (HAIRPIN_MATRIX="gcc-relwithdebinfo" still builds it).
 #
 # Every build has -DHAIRPIN_WERROR=ON and builds only the programs and what
 # those tests need (hairpin, hairpin-sweep where the build has it, unit_tests,
@@ -14,14 +17,14 @@
 # events). The long checks (exhaustive sample, conversion oracle,
 # hostile input) stay with stages 10, 20 and 30.
 #
-# Run time on 2 cores shared with other builds (load average about 6.5):
-# 13 minutes, each build 45 to 115 s and its tests 3 to 8 s. HAIRPIN_MATRIX=
+# Run time on 2 cores: about 8 minutes, each build 45 to 95 s and its tests
+# 3 to 8 s. HAIRPIN_MATRIX=
 # "gcc-release clang-debug ..." runs a subset.
 set -uo pipefail
 cd "$(dirname "$0")/../.."
 
-builds=${HAIRPIN_MATRIX:-"gcc-debug gcc-release gcc-relwithdebinfo gcc-minsizerel
-  clang-debug clang-release clang-relwithdebinfo clang-minsizerel gcc-dpkg"}
+builds=${HAIRPIN_MATRIX:-"gcc-debug gcc-release gcc-minsizerel
+  clang-debug clang-release clang-minsizerel gcc-dpkg"}
 
 failures=0
 skipped=0

@@ -6,6 +6,9 @@ if ! command -v clang++-14 >/dev/null; then
   echo "clang++-14 is not installed"
   exit 77
 fi
-CXX=clang++-14 cmake -S . -B build-clang -G Ninja -DHAIRPIN_WERROR=ON -DHAIRPIN_TESTS=ON
+# In the default build type (RelWithDebInfo): the build matrix (stage 12)
+# counts on this stage for that configuration.
+cmake -S . -B build-clang -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DHAIRPIN_WERROR=ON -DHAIRPIN_TESTS=ON
 cmake --build build-clang --parallel 2
 ctest --test-dir build-clang --output-on-failure --parallel 2

@@ -9,7 +9,7 @@
 #     transcript from a disk file, a pipe and a terminal, byte for byte
 #     against the same .out, .tty.out, .err and .status files as natively,
 #     and the console events, processor exceptions and write failures. The
-#     runner is the native one (build-x-host, or HAIRPIN_NATIVE_BUILD), which
+#     runner is the native one (stage 10's build, or HAIRPIN_NATIVE_BUILD), which
 #     starts the program through qemu (HAIRPIN_TEST_LAUNCHER);
 #   - format_real against both references on a lighter sample than the native
 #     one (--stride 2999: every 2999th pattern, a 31st of the short binary
@@ -106,10 +106,11 @@ gtest_result() {
   results+=("$line")
 }
 
-native=${HAIRPIN_NATIVE_BUILD:-build-x-host}
+# Stage 10's native build, as stages 50 and 70 take it.
+native=${HAIRPIN_NATIVE_BUILD:-build}
 echo "--- native end-to-end runner ($native)"
 if [ ! -f "$native/build.ninja" ]; then
-  cmake -S . -B "$native" -G Ninja -DHAIRPIN_BENCHMARKS=OFF -DHAIRPIN_WERROR=ON >/dev/null || {
+  cmake -S . -B "$native" -G Ninja -DHAIRPIN_WERROR=ON -DHAIRPIN_TESTS=ON >/dev/null || {
     echo "FAILED: configure $native"
     exit 1
   }
@@ -137,7 +138,7 @@ for arch in "${runnable[@]}"; do
   echo "=== $arch ($triple, under $launcher)"
 
   if ! cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/debian-cross.cmake -DHAIRPIN_DEBIAN_ARCH="$arch" \
-      -DHAIRPIN_BENCHMARKS=OFF -DHAIRPIN_WERROR=ON >"$work/configure.log" 2>&1; then
+      -DHAIRPIN_TESTS=ON -DHAIRPIN_BENCHMARKS=OFF -DHAIRPIN_WERROR=ON >"$work/configure.log" 2>&1; then
     tail -30 "$work/configure.log"
     fail "$arch: configure"
     summary+=("$arch: configure failed after $((SECONDS - arch_started)) s")

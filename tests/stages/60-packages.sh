@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
 # The packages, as a user gets them.
 #
+# Each package is packed from the build folder the stage before it compiled
+# for the same system with the same flags (build-wasi, build, build-x-<arch>,
+# build-win), configured again with the page's path and without the tests
+# where that stage no longer needs them, so nothing is compiled twice in a
+# whole run; run alone, this stage builds those folders itself.
+#
 # The offline page first: where the WebAssembly toolchain and web/node_modules
-# are (tools/wasi_toolchain.sh), a WebAssembly build in build-d-wasi writes
+# are (tools/wasi_toolchain.sh), a WebAssembly build in build-wasi writes
 # hairpin.html, and every package below is built with it
 # (-DHAIRPIN_WEB_PAGE) and must hold it, byte for byte: the .deb as
 # /usr/share/hairpin/hairpin.html (0644), the zip beside the programs.
 # Without them the packages are built without the page, and the stage says so.
 #
-# Debian package: builds the programs alone in build-d-pkg, packs them with
+# Debian package: the native build (build, stage 10's), packed with
 # cpack and checks the package: its contents (dpkg-deb -c: each program with
 # its manual page, the copyright and the changelog, and the page), its control data
 # (dpkg-deb -I: Depends on libc6 (>= version) alone), that no packed program
@@ -18,19 +24,18 @@
 # runs `hairpin < script` and `man -w hairpin`, and removes it again.
 #
 # The same checks for packages cross-built for arm64 and armhf
-# (cmake/debian-cross.cmake, build-d-pkg-<arch>), whose program runs under
+# (cmake/debian-cross.cmake, build-x-<arch>, stage 45's), whose program runs under
 # qemu-user; skipped, and said so, without the cross compiler or qemu.
 #
 # Windows zip: when the cross toolchain (cmake/mingw-w64-x86_64.cmake and its
-# compiler) is there, builds the program in build-d-win, packs the zip, lists
+# compiler) is there, builds the program in build-win (stage 50's), packs the zip, lists
 # it and checks hairpin.exe and the plain-text manual; with Wine it also runs
 # the packed hairpin.exe on a transcript. Without the toolchain that part is
 # skipped, and says so.
 #
-# Run time on 2 cores busy with other builds (load average about 7), from
-# nothing, with hairpin-sweep in every package: about 10 minutes, 2.5 for each
-# of the four parts (native .deb with the install, arm64, armhf, Windows zip),
-# mostly the builds; the page's WebAssembly build adds about 2.5 minutes.
+# Run time on 2 cores after the stages before it: the checks and lintian
+# alone, the builds having been made; from nothing about 10 minutes more,
+# 2.5 for each of the four parts and 2.5 for the page.
 set -uo pipefail
 cd "$(dirname "$0")/../.."
 root=$(pwd)
@@ -154,7 +159,7 @@ check_debian_package() {
   if [ -n "$web_page" ] && [ -f "$work/unpacked/usr/share/hairpin/hairpin.html" ]; then
     cmp -s "$work/unpacked/usr/share/hairpin/hairpin.html" "$web_page" &&
       echo "usr/share/hairpin/hairpin.html: the page as built ($(stat -c %s "$web_page") bytes)" ||
-      fail "$label: usr/share/hairpin/hairpin.html is not the page build-d-wasi wrote"
+      fail "$label: usr/share/hairpin/hairpin.html is not the page build-wasi wrote"
   fi
   check_transcript scripted_session "${runner[@]}" "$work/unpacked/usr/bin/hairpin"
   check_transcript syntax_error "${runner[@]}" "$work/unpacked/usr/bin/hairpin"
@@ -184,30 +189,31 @@ check_debian_package() {
 version=$(sed -n 's/^project(hairpin VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 
 # --- the offline page -----------------------------------------------------------
-step "the page: a WebAssembly build (build-d-wasi)"
+step "the page: a WebAssembly build (build-wasi, as stage 70 configures it)"
 started=$SECONDS
 web_page=""
 source tools/wasi_toolchain.sh
 missing=$(web_page_missing)
 if [ -n "$missing" ]; then
   echo "not built: missing$missing (bash tests/setup.sh installs them); the packages are built without the page"
-elif ! cmake -S . -B build-d-wasi -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/wasi.cmake -DHAIRPIN_WERROR=ON \
+elif ! cmake -S . -B build-wasi -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/wasi.cmake -DHAIRPIN_WERROR=ON \
        --no-warn-unused-cli >"$work/configure.log" 2>&1; then
   cat "$work/configure.log"
   fail "configure the WebAssembly build; the packages are built without the page"
-elif ! cmake --build build-d-wasi --parallel 2 --target page >"$work/build.log" 2>&1; then
+elif ! cmake --build build-wasi --parallel 2 --target page >"$work/build.log" 2>&1; then
   cat "$work/build.log"
   fail "the page's build; the packages are built without it"
 else
-  web_page=$root/build-d-wasi/hairpin.html
+  web_page=$root/build-wasi/hairpin.html
   echo "hairpin.html: $(stat -c %s "$web_page") bytes, $(gzip -9c "$web_page" | wc -c) gzipped"
 fi
 echo "page part: $((SECONDS - started)) s"
 
-step "Debian package: build (build-d-pkg)"
+step "Debian package: build (build)"
 started=$SECONDS
-build=build-d-pkg
-if ! cmake -S . -B "$build" -G Ninja -DHAIRPIN_TESTS=OFF -DHAIRPIN_BENCHMARKS=OFF -DHAIRPIN_WERROR=ON \
+# Stage 10's folder and options: its tests stay, for the stages after this.
+build=build
+if ! cmake -S . -B "$build" -G Ninja -DHAIRPIN_WERROR=ON -DHAIRPIN_TESTS=ON -DHAIRPIN_BENCHMARKS=ON \
        -DHAIRPIN_WEB_PAGE="$web_page" >"$work/configure.log" 2>&1; then
   cat "$work/configure.log"
   echo "FAIL: configure"
@@ -273,7 +279,7 @@ echo "Debian part: $((SECONDS - started)) s"
 # Cross-built with cmake/debian-cross.cmake; the packed program runs under
 # qemu-user on the transcripts.
 for cross_architecture in arm64 armhf; do
-  step "Debian package for $cross_architecture (build-d-pkg-$cross_architecture)"
+  step "Debian package for $cross_architecture (build-x-$cross_architecture)"
   started=$SECONDS
   case $cross_architecture in
     arm64) cross_triple=aarch64-linux-gnu qemu=qemu-aarch64 ;;
@@ -292,7 +298,7 @@ for cross_architecture in arm64 armhf; do
     cross_triple=
     continue
   fi
-  build=build-d-pkg-$cross_architecture
+  build=build-x-$cross_architecture
   if ! cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/debian-cross.cmake \
          -DHAIRPIN_DEBIAN_ARCH="$cross_architecture" -DHAIRPIN_TESTS=OFF -DHAIRPIN_BENCHMARKS=OFF \
          -DHAIRPIN_WERROR=ON -DHAIRPIN_WEB_PAGE="$web_page" >"$work/configure.log" 2>&1; then
@@ -334,7 +340,7 @@ elif [ -z "$cross_compiler" ] || ! command -v "$cross_compiler" >/dev/null 2>&1;
   echo "skipped this part: the cross compiler '${cross_compiler:-?}' is not installed" \
        "(apt-get install g++-mingw-w64-x86-64-posix), the Windows zip was not built"
 else
-  build=build-d-win
+  build=build-win
   if ! cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
          -DHAIRPIN_TESTS=OFF -DHAIRPIN_BENCHMARKS=OFF -DHAIRPIN_WERROR=ON -DHAIRPIN_WEB_PAGE="$web_page" \
          >"$work/configure.log" 2>&1; then
@@ -371,7 +377,7 @@ else
       mkdir "$work/zip" && (cd "$work/zip" && cmake -E tar xf "$zip")
       if [ -n "$web_page" ] && [ -f "$work/zip/$base/hairpin.html" ]; then
         cmp -s "$work/zip/$base/hairpin.html" "$web_page" && echo "hairpin.html: the page as built" ||
-          fail "the zip's hairpin.html is not the page build-d-wasi wrote"
+          fail "the zip's hairpin.html is not the page build-wasi wrote"
       fi
       exe=$work/zip/$base/hairpin.exe
       text=$work/zip/$base/hairpin.txt
@@ -401,13 +407,13 @@ else
         fi
         check_transcript example1_quit timeout 300 wine "$exe"
         sweep_exe=$work/zip/$base/hairpin-sweep.exe
-        if [ -f "$sweep_exe" ] && [ -x build-d-pkg/hairpin-sweep ]; then
+        if [ -f "$sweep_exe" ] && [ -x build/hairpin-sweep ]; then
           # The packed hairpin-sweep.exe on the README's example sweep: the
           # report must be the native program's, byte for byte.
           echo "wine hairpin-sweep.exe examples/driven_element_20m.s1p --frequency 14.2 --wire 2mm --spacing 25mm"
           sweep_args=(examples/driven_element_20m.s1p --frequency 14.2 --wire 2mm --spacing 25mm)
           timeout 300 wine "$sweep_exe" "${sweep_args[@]}" >"$work/sweep_windows" 2>&1 || fail "hairpin-sweep.exe from the zip failed"
-          build-d-pkg/hairpin-sweep "${sweep_args[@]}" >"$work/sweep_native" 2>&1
+          build/hairpin-sweep "${sweep_args[@]}" >"$work/sweep_native" 2>&1
           cmp -s "$work/sweep_windows" "$work/sweep_native" || fail "hairpin-sweep.exe from the zip: the report differs from the native program's"
           sweep_text=$work/zip/$base/hairpin-sweep.txt
           [ "$(grep -c '' "$sweep_text")" -eq "$(grep -c $'\r$' "$sweep_text")" ] || fail "hairpin-sweep.txt: not every line ends in CR LF"
