@@ -17,10 +17,11 @@ endforeach()
 # in, so a bare Windows machine needs nothing beside it. Every program that
 # links the core (the tests too) gets the same runtime.
 target_link_options(hairpin_platform INTERFACE -static -static-libgcc -static-libstdc++)
-# hairpin-sweep links no platform: the same run-time options on its own.
-if(TARGET hairpin-sweep)
-  target_link_options(hairpin-sweep PRIVATE -static -static-libgcc -static-libstdc++)
-endif()
+# A program that links no platform (hairpin-sweep) needs them on its own:
+# every program of the build is given them.
+foreach(program IN LISTS hairpin_programs)
+  target_link_options(${program} PRIVATE -static -static-libgcc -static-libstdc++)
+endforeach()
 
 # ENABLE_EXPORTS makes the image export its routines, as -rdynamic does on
 # Linux: the system's DbgHelp cannot read MinGW's debug information, but it

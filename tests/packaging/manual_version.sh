@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The manual page's footer names the project's version and release date, as
+# A manual page's footer names the project's version and release date, as
 # the top-level CMakeLists.txt gives them (project(... VERSION) and
-# HAIRPIN_RELEASE_DATE): its .TH line must read
-#   .TH HAIRPIN 1 <release date> "hairpin <version>" "User Commands"
+# HAIRPIN_RELEASE_DATE): the .TH line of NAME.1 must read
+#   .TH <NAME in capitals> 1 <release date> "hairpin <version>" "User Commands"
+# (man/hairpin.1: ".TH HAIRPIN 1 ...", man/hairpin-sweep.1: ".TH HAIRPIN-SWEEP 1 ...").
 #
 # usage: manual_version.sh <manual page> <version> <release date>
 set -uo pipefail
@@ -10,7 +11,8 @@ page=$1
 version=$2
 date=$3
 
-expected=".TH HAIRPIN 1 $date \"hairpin $version\" \"User Commands\""
+name=$(basename "$page" .1 | tr '[:lower:]' '[:upper:]')
+expected=".TH $name 1 $date \"hairpin $version\" \"User Commands\""
 lines=$(grep -c '^\.TH ' "$page")
 actual=$(grep -m 1 '^\.TH ' "$page")
 if [ "$lines" -ne 1 ] || [ "$actual" != "$expected" ]; then

@@ -179,9 +179,9 @@ const OptionRow fixed_rows[] = {
     {.name = "model", .kind = ValueKind::choice, .value_name = "coupled|loop|stub|inductor",
      .help = "The hairpin across frequency: coupled (the loop as built and its\n"
              "coupling with the element at the feed gap), loop (the loop as\n"
-             "built alone), stub (the ideal line) or inductor (default coupled\n"
-             "with --wire and --spacing, inductor otherwise)",
-     .default_text = "coupled with --wire and --spacing, inductor otherwise", .text = &OptionTexts::model,
+             "built alone), stub (the ideal line) or inductor\n"
+             "(default coupled with --wire and --spacing, inductor otherwise)",
+     .default_text = "coupled with --wire and --spacing", .text = &OptionTexts::model,
      .choices = "coupled loop stub inductor", .use = use_model},
     {.name = "gap", .kind = ValueKind::length, .value_name = "LENGTH",
      .help = "The feed gap between the element's terminals, with its unit\n"
@@ -189,8 +189,8 @@ const OptionRow fixed_rows[] = {
      .default_text = "the spacing", .text = &OptionTexts::gap, .needs = {"wire", "spacing"}, .use = use_gap},
     {.name = "element-diameter", .kind = ValueKind::length, .value_name = "D",
      .help = "The driven element's tube diameter at the feed, with its unit\n"
-             "(default a typical wavelength / 800): its line's rate for a trim\n"
-             "from one sweep",
+             "(default wavelength / 800, a typical tube): its line's rate for a\n"
+             "trim from one sweep",
      .default_text = "wavelength / 800", .text = &OptionTexts::element_diameter, .needs = {"wire", "spacing"},
      .use = use_element_diameter},
     {.name = "limit", .kind = ValueKind::number, .value_name = "SWR",

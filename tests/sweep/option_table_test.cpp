@@ -1,0 +1,124 @@
+// The table of options (cli/option_table.cpp) against what is written
+// elsewhere about the options: the manual page's OPTIONS, and the rows'
+// own fields (a default the help text states, needs that name options).
+#include "sweep/cli/option_table.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "expected_testing.h"
+#include "sweep/cli/sweep_options.h"
+#include "sweep/cli/web_options.h"
+
+namespace hairpin::sweep {
+namespace {
+
+// The options of the manual page's OPTIONS section, each with its value's
+// name ("" for one without a value): the heading lines after .TP or .TQ,
+// ".BI \-\-through\-vf " VF"" -> {"through-vf", "VF"}.
+std::map<std::string, std::string> manual_options() {
+    std::ifstream page(HAIRPIN_SOURCE_DIR "/man/hairpin-sweep.1");
+    std::map<std::string, std::string> options;
+    std::string line, previous;
+    bool in_options = false;
+    const std::regex heading(R"re(^\.B[IR]? \\-\\-([a-z0-9\\-]+)(?: "? ?([^"]*)"?)?.*$)re");
+    while (std::getline(page, line)) {
+        if (line.rfind(".SH ", 0) == 0) in_options = line == ".SH OPTIONS";
+        std::smatch m;
+        if (in_options && (previous == ".TP" || previous == ".TQ") && std::regex_match(line, m, heading)) {
+            std::string name = std::regex_replace(m[1].str(), std::regex(R"(\\-)"), "-");
+            std::string value = std::regex_replace(m[2].str(), std::regex(R"(\\-|\\f[RPBI])"), "");
+            options[name] = value;
+        }
+        previous = line;
+    }
+    return options;
+}
+
+TEST(OptionTable, TheManualPageListsEveryOptionWithItsValue) {
+    std::map<std::string, std::string> manual = manual_options();
+    ASSERT_FALSE(manual.empty());
+    for (const OptionRow& row : option_rows()) {
+        SCOPED_TRACE(std::string(row.name));
+        const auto found = manual.find(std::string(row.name));
+        ASSERT_NE(found, manual.end()) << "not in the manual page's OPTIONS";
+        std::string value(row.value_name);
+        value.erase(std::remove(value.begin(), value.end(), '-'), value.end());
+        EXPECT_EQ(found->second, value);
+        manual.erase(found);
+    }
+    // What the page has beyond the table: the parser's own options.
+    manual.erase("help");
+    manual.erase("version");
+    for (const auto& [name, value] : manual) ADD_FAILURE() << "--" << name << " is in the manual page, not in the table";
+}
+
+TEST(OptionTable, RowsAreWhole) {
+    for (const OptionRow& row : option_rows()) {
+        SCOPED_TRACE(std::string(row.name));
+        EXPECT_EQ(find_option(row.name), &row) << "one row per name";
+        EXPECT_FALSE(row.help.empty());
+        EXPECT_EQ(row.kind == ValueKind::flag, row.value_name.empty());
+        EXPECT_EQ(row.kind == ValueKind::flag, row.flag != nullptr);
+        OptionTexts texts;
+        EXPECT_EQ(text_of(texts, row) != nullptr, row.kind != ValueKind::flag);
+        if (!row.default_text.empty()) {
+            EXPECT_NE(row.help.find("(default " + std::string(row.default_text)), std::string_view::npos) << row.help;
+        }
+        for (const std::string_view need : row.needs) {
+            if (!need.empty()) {
+                EXPECT_NE(find_option(need), nullptr) << need;
+            }
+        }
+        if (!row.goes_with.empty()) {
+            EXPECT_NE(find_option(row.goes_with), nullptr);
+        }
+        EXPECT_EQ(row.kind == ValueKind::choice, !row.choices.empty());
+    }
+    EXPECT_EQ(find_option("frequncy"), nullptr);
+}
+
+// The rules of the rows, as both front ends meet them: the command line's
+// texts and the JSON entry's give the same error.
+TEST(OptionTable, BothFrontEndsKeepTheRowsRules) {
+    struct Row {
+        const char* label;
+        const char* json;
+        const char* error;
+    } rows[] = {
+        {"a number's range", R"({"frequency": "14.2", "through": "1m", "through-loss": "-1"})",
+         "--through-loss must be 0 dB or more"},
+        {"a range with a top", R"({"frequency": "14.2", "wire": "2mm", "spacing": "25mm", "velocity-factor": "1.5"})",
+         "--velocity-factor must be above 0 and at most 1"},
+        {"needs", R"({"frequency": "14.2", "through-z0": "75"})", "--through-z0 needs --through"},
+        {"an output's needs", R"({"frequency": "14.2", "nec": "out.nec"})", "--nec needs --wire and --spacing"},
+        {"an output's needs met", R"({"frequency": "14.2", "wire": "2mm", "spacing": "25mm", "nec": "out.nec"})", ""},
+        {"a pair", R"({"frequency": "14.2", "spacing": "25mm"})",
+         "--wire and --spacing go together: give both or neither"},
+        {"a choice", R"({"frequency": "14.2", "model": "coil"})", "--model: 'coil' is none of loop, stub and inductor"},
+        {"required", R"({"line": "75"})", "--frequency is required"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        WebOptions web = read_web_options(row.json);
+        ASSERT_TRUE(web.has_value()) << web.error();
+        web->input = "sweep.s1p";
+        EXPECT_EQ(error_of(check_options(*web)), row.error);
+    }
+}
+
+TEST(OptionTable, NumberRules) {
+    EXPECT_EQ(number_rule(*find_option("line")), "above 0 ohms");
+    EXPECT_EQ(number_rule(*find_option("through-vf")), "above 0 and at most 1");
+    EXPECT_EQ(number_rule(*find_option("through-loss")), "0 dB or more");
+    EXPECT_EQ(number_rule(*find_option("limit")), "above 1");
+}
+
+}  // namespace
+}  // namespace hairpin::sweep
