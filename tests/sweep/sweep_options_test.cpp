@@ -84,7 +84,7 @@ TEST(SweepOptions, ChecksWithoutTheCommandLine) {
         EXPECT_EQ(error_of(check_options(texts_of(row))), row.error);
     }
     const SweepOptions loop = *check_options(texts_of(rows[6]));
-    EXPECT_EQ(loop.model, HairpinModel::loop);
+    EXPECT_EQ(loop.model, HairpinModel::coupled);  // the loop and its coupling at the feed gap
     EXPECT_EQ(loop.frequency_hz, 14200000.0);
     EXPECT_EQ(loop.Freq, 14.2f);
     EXPECT_EQ(loop.hairpin->spacing.unit, LengthUnit::cm);

@@ -74,7 +74,7 @@ TEST(SweepProgram, UsageErrors) {
         {"loop without its wire", {f, "--frequency", "14.2", "--model", "loop"},
          "hairpin-sweep: --model loop needs --wire and --spacing\n"},
         {"unknown model", {f, "--frequency", "14.2", "--model", "coil"},
-         "hairpin-sweep: --model: 'coil' is none of loop, stub and inductor\n"},
+         "hairpin-sweep: --model: 'coil' is none of coupled, loop, stub and inductor\n"},
         {"limit not above 1", {f, "--frequency", "14.2", "--limit", "1"}, "hairpin-sweep: --limit must be above 1\n"},
         {"two outputs on standard output", {f, "--frequency", "14.2", "--csv", "-", "--json", "-"},
          "hairpin-sweep: only one of --csv and --json can be - (standard output)\n"},

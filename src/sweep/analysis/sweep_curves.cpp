@@ -8,8 +8,8 @@
 
 namespace hairpin::sweep {
 
-CurveCalculator::CurveCalculator(const HairpinAcross& hairpin, double line_ohm, std::complex<double> trim)
-    : reactance_(hairpin), line_ohm_(line_ohm), trim_(trim) {}
+CurveCalculator::CurveCalculator(const HairpinAcross& hairpin, double line_ohm, double trim_ohm, double trim_r_ohm)
+    : reactance_(hairpin), line_ohm_(line_ohm), trim_(trim_r_ohm, trim_ohm) {}
 
 CurvePoint CurveCalculator::operator()(const SweepPoint& p) const {
     CurvePoint c;
@@ -38,8 +38,8 @@ double CurveCalculator::swr_trimmed(const SweepPoint& p) const {
 }
 
 std::vector<CurvePoint> compute_curves(const std::vector<SweepPoint>& points, const HairpinAcross& hairpin,
-                                       double line_ohm, std::complex<double> trim) {
-    const CurveCalculator at(hairpin, line_ohm, trim);
+                                       double line_ohm, double trim_ohm, double trim_r_ohm) {
+    const CurveCalculator at(hairpin, line_ohm, trim_ohm, trim_r_ohm);
     std::vector<CurvePoint> curves;
     curves.reserve(points.size());
     for (const SweepPoint& p : points) curves.push_back(at(p));

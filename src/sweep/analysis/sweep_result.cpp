@@ -8,7 +8,7 @@ namespace hairpin::sweep {
 
 void compute_result(std::vector<SweepPoint> points, SweepResult& result) {
     const std::complex<double> trim(result.design.trim_r_ohm, result.design.trim_ohm);
-    const CurveCalculator at(result.hairpin, result.inputs.line_ohm, trim);
+    const CurveCalculator at(result.hairpin, result.inputs.line_ohm, trim.imag(), trim.real());
     result.curves = WindowCurves(std::move(points), result.window.low_hz, result.window.high_hz,
                                  result.hairpin.design_hz, at);
     // The summaries on two arrays of their own, held only while they are

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <fstream>
 #include <list>
+#include <optional>
+#include <utility>
 #include <string>
 #include <system_error>
 
@@ -79,6 +81,26 @@ int write_outputs(const SweepOptions& o, const SweepResult& r, std::ostream& out
     return 0;
 }
 
+// An output that names an input (FILE, --after, --with-hairpin) would
+// replace what it was made from: refused before anything is read.
+std::optional<std::string> output_on_input(const SweepOptions& o) {
+    const auto kinds = output_kinds();
+    const std::pair<const char*, const std::string*> inputs[] = {
+        {"FILE", &o.input}, {"--after", &o.after}, {"--with-hairpin", &o.with_hairpin}};
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        const std::string& path = o.outputs[i];
+        if (path.empty() || path == "-") continue;
+        for (const auto& [name, input] : inputs) {
+            if (input->empty() || *input == "-") continue;
+            if (*input == path || same_regular_file(*input, path)) {
+                return std::string(kinds[i].option) + " names the input " + name + " '" + *input +
+                       "': an input is never written";
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 // The analysis, its input files closed again before any output is written.
 Expected<SweepResult, DataError> analyse(const SweepOptions& o, std::istream& in) {
     RunInputs inputs(in);
@@ -91,6 +113,10 @@ void say(std::ostream& err, std::string_view message) { err << program_name << "
 
 int run_sweep(const SweepOptions& o, std::istream& in, std::ostream& out, std::ostream& err,
               std::string_view version) {
+    if (std::optional<std::string> clash = output_on_input(o)) {
+        say(err, *clash);
+        return 1;
+    }
     const Expected<SweepResult, DataError> result = analyse(o, in);
     if (!result) {
         say(err, result.error().text());

@@ -45,6 +45,11 @@ enum class FileKind {
 // The kind of what `path` names, following symbolic links.
 FileKind file_kind(const std::string& path);
 
+// True when both paths name one existing regular file (through links, or
+// other names of it): an output there would replace an input.
+//   same_regular_file("s.s1p", "./s.s1p") -> true;  ("s.s1p", "new.csv") -> false
+bool same_regular_file(const std::string& a, const std::string& b);
+
 struct OutputPlace {
     std::string path;  // where the bytes go: the end of a chain of links, or the path itself
     FileKind kind = FileKind::absent;

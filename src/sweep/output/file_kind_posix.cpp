@@ -44,6 +44,12 @@ std::string next_in_chain(const std::string& link, const std::string& target) {
 
 }  // namespace
 
+bool same_regular_file(const std::string& a, const std::string& b) {
+    struct stat sa {}, sb {};
+    if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
+    return S_ISREG(sa.st_mode) && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 FileKind file_kind(const std::string& path) {
     struct stat facts {};
     if (::stat(path.c_str(), &facts) != 0) return FileKind::absent;

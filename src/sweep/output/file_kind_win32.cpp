@@ -94,6 +94,13 @@ std::string linked_file(const std::string& path, HANDLE file) {
 
 }  // namespace
 
+bool same_regular_file(const std::string& a, const std::string& b) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(std::filesystem::u8path(a), error) || error) return false;
+    const bool same = std::filesystem::equivalent(std::filesystem::u8path(a), std::filesystem::u8path(b), error);
+    return same && !error;
+}
+
 FileKind file_kind(const std::string& path) {
     DWORD cause = 0;
     const HANDLE handle = open_to_look(path, cause);
