@@ -135,6 +135,37 @@ TEST(SweepProgram, UsageErrors) {
         {"a source without its segment", {"nec/two_sources.out", "--frequency", "14.2", "--source", "1"},
          "hairpin-sweep: --source: '1' is not TAG:SEG, a source's tag and segment numbers as NEC-2's ANTENNA INPUT "
          "PARAMETERS table prints them (e.g. 1:11)\n"},
+        // Values the design cannot work with, refused rather than taken for
+        // 0 (a change of 4.9e-324mm printed "-nan"; a line of 1e300 ohms
+        // was "the line's 0 ohms").
+        {"a change below a micrometre", {f, "--frequency", "14.2", "--element-length", "10m", "--after", f,
+                                         "--changed-by", "4.9e-324mm"},
+         "hairpin-sweep: --changed-by: '4.9e-324mm' is shorter than 0.001 mm\n"},
+        {"a subnormal change", {f, "--frequency", "14.2", "--element-length", "10m", "--after", f, "--changed-by",
+                                "-1e-320mm"},
+         "hairpin-sweep: --changed-by: '-1e-320mm' is shorter than 0.001 mm\n"},
+        {"a wire below a micrometre", {f, "--frequency", "14.2", "--wire", "0.0001mm", "--spacing", "25mm"},
+         "hairpin-sweep: --wire: '0.0001mm' is shorter than 0.001 mm\n"},
+        {"a line no single holds", {f, "--frequency", "14.2", "--line", "1e300"},
+         "hairpin-sweep: --line: '1e300' is out of the design's range (1.2e-38 to 3.4e+38)\n"},
+        {"a line that is 0 as a single", {f, "--frequency", "14.2", "--line", "1e-50"},
+         "hairpin-sweep: --line: '1e-50' is out of the design's range (1.2e-38 to 3.4e+38)\n"},
+        {"a frequency that is 0 as a single", {f, "--frequency", "1e-320"},
+         "hairpin-sweep: --frequency: '1e-320' is out of the design's range (1.2e-38 to 3.4e+38)\n"},
+        // An empty value was taken as the option not given.
+        {"an empty output path", {f, "--frequency", "14.2", "--csv", ""}, "hairpin-sweep: --csv needs a file name\n"},
+        {"an empty --after", {f, "--frequency", "14.2", "--after", "", "--changed-by", "5mm"},
+         "hairpin-sweep: --after needs a file name\n"},
+        {"an empty value", {f, "--frequency", "14.2", "--wire", "", "--spacing", "25mm"},
+         "hairpin-sweep: --wire needs a value\n"},
+        // A user's value is shown escaped and cut after 80 characters.
+        {"control and binary bytes", {f, "--frequency", "14\x01\x1b[2J\xff"},
+         "hairpin-sweep: --frequency: '14\\x01\\x1b[2J\\xff' is not a number\n"},
+        {"a 120 KB value", {f, "--frequency", "14.2", "--wire", std::string(120000, 'x'), "--spacing", "25mm"},
+         "hairpin-sweep: --wire: '" + std::string(80, 'x') +
+             "...' is not a positive length with its unit (mm, cm, m or in, e.g. 2mm)\n"},
+        {"the parser's own message", {f, "--frequency", "14.2", "extra\x02"},
+         "hairpin-sweep: The following argument was not expected: extra\\x02\n"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);

@@ -101,6 +101,12 @@ TEST(WebOptions, RefusedWithTheirReason) {
         {"the key with its dashes", R"({"--frequency": "14.2"})", "--frequency: no such option"},
         {"the input as a key", R"({"input": "s.s1p"})", "input: no such option"},
         {"quiet as a text", R"({"quiet": "yes"})", "quiet: give true or false"},
+        {"a key given twice, as a repeated option",
+         R"({"frequency": "abc", "frequency": "14.2"})", "frequency: given more than once"},
+        {"a flag given twice", R"({"quiet": true, "wire": "2mm", "quiet": false})", "quiet: given more than once"},
+        {"an empty path, as on the command line", R"({"csv": ""})", "--csv needs a file name"},
+        {"an empty value", R"({"line": ""})", "--line needs a value"},
+        {"a control byte in a key, escaped", R"({"\u0001x": "1"})", "\\x01x: no such option"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);

@@ -9,6 +9,7 @@
 #include "sweep/analysis/element_trim.h"
 #include "sweep/analysis/sweep_warnings.h"
 #include "sweep/numbers/number_text.h"
+#include "sweep/numbers/shown_text.h"
 
 namespace hairpin::sweep {
 namespace {
@@ -188,7 +189,9 @@ std::optional<DataError> couple(const RunOptions& o, const InputOpener& open, Sw
 }  // namespace
 
 std::string DataError::text() const {
-    return (line != 0 ? file + ":" + std::to_string(line) : file) + ": " + message;
+    // The path whole, its control bytes escaped.
+    const std::string name = shown(file, file.size());
+    return (line != 0 ? name + ":" + std::to_string(line) : name) + ": " + message;
 }
 
 std::string input_name(const std::string& path) { return path == "-" ? "(standard input)" : path; }

@@ -6,6 +6,7 @@
 
 #include "sweep/cli/sweep_options.h"
 #include "sweep/numbers/number_text.h"
+#include "sweep/numbers/shown_text.h"
 #include "sweep/output/outputs.h"
 
 namespace hairpin::sweep {
@@ -19,16 +20,34 @@ const Length& length(const OptionValue& v) { return std::get<Length>(v); }
 const std::string& text(const OptionValue& v) { return std::get<std::string>(v); }
 
 // The uses: what each value sets.
+// The design works in single precision, as the dialogue does: a value it
+// cannot hold as a normal single (above 3.4e38, or so small it would be 0)
+// is refused, rather than taken as 0.
+std::optional<float> as_single(const std::string& text) {
+    const std::optional<float> single = parse_single(text);
+    if (!single || !std::isnormal(*single)) return std::nullopt;
+    return single;
+}
+
+std::string out_of_single_range(std::string_view option, const std::string& text) {
+    return std::string(option) + ": " + quoted(text, shown_value_length) +
+           " is out of the design's range (1.2e-38 to 3.4e+38)";
+}
+
 std::optional<std::string> use_frequency(const OptionValue& v, const OptionTexts& t, SweepOptions& o) {
+    const std::optional<float> single = as_single(t.frequency);
+    if (!single) return out_of_single_range("--frequency", t.frequency);
     o.frequency_mhz = number(v);
     o.frequency_hz = parse_scaled(t.frequency, 6).value_or(o.frequency_mhz * 1e6);
-    o.Freq = parse_single(t.frequency).value_or(0.0f);
+    o.Freq = *single;
     return done;
 }
 
 std::optional<std::string> use_line(const OptionValue& v, const OptionTexts& t, SweepOptions& o) {
+    const std::optional<float> single = as_single(t.line);
+    if (!single) return out_of_single_range("--line", t.line);
     o.line_ohm = number(v);
-    o.FLI = parse_single(t.line).value_or(0.0f);
+    o.FLI = *single;
     return done;
 }
 
@@ -106,8 +125,9 @@ std::optional<std::string> use_changed_by(const OptionValue& v, const OptionText
     if (!o.element_length) return "--after needs --element-length";
     o.changed_by_m = to_metres(length(v));
     if (!(std::abs(o.changed_by_m) < to_metres(*o.element_length))) {
-        return "--changed-by " + t.changed_by + " is not shorter than the element (--element-length " +
-               t.element_length + ")";
+        return "--changed-by " + shown(t.changed_by, shown_value_length) +
+               " is not shorter than the element (--element-length " + shown(t.element_length, shown_value_length) +
+               ")";
     }
     return done;
 }
@@ -145,7 +165,8 @@ std::optional<std::string> use_band(const OptionValue& v, const OptionTexts& t, 
     o.band = std::get<BandRequest>(v);
     if (o.band.choice == WindowChoice::given &&
         !(o.frequency_hz >= o.band.low_hz && o.frequency_hz <= o.band.high_hz)) {
-        return "--band " + t.band + " does not hold the design frequency " + t.frequency + " MHz";
+        return "--band " + shown(t.band, shown_value_length) + " does not hold the design frequency " +
+               shown(t.frequency, shown_value_length) + " MHz";
     }
     return done;
 }

@@ -2,11 +2,13 @@
 
 #include <sstream>
 #include <utility>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
 #include "sweep/cli/option_table.h"
 #include "sweep/cli/sweep_program.h"
+#include "sweep/numbers/shown_text.h"
 
 namespace hairpin::sweep {
 
@@ -27,6 +29,7 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv, std::str
         "m or in (2mm, 0.125in). Exit status: 0 done, 1 bad data or a failed output, 2 bad usage.");
 
     OptionTexts t;
+    std::vector<std::pair<const CLI::Option*, const OptionRow*>> given;
     app.add_option("FILE", t.input, "The impedance sweep; - reads standard input")->required()->type_name("FILE");
     for (const OptionRow& row : option_rows()) {
         const std::string name = "--" + std::string(row.name);
@@ -37,6 +40,7 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv, std::str
         CLI::Option* option = app.add_option(name, *text_of(t, row), std::string(row.help));
         option->type_name(std::string(row.value_name));
         if (row.required) option->required();
+        given.push_back({option, &row});
     }
 
     try {
@@ -48,10 +52,20 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv, std::str
         return parsed;
     } catch (const CLI::ParseError& e) {
         parsed.status = 2;
-        parsed.error = e.what();
+        // The parser repeats what it was given: shown as every message
+        // shows a user's text.
+        parsed.error = shown(e.what(), 2 * shown_value_length);
         return parsed;
     }
 
+    // An empty text reads as an option not given: refused where it was given.
+    for (const auto& [option, row] : given) {
+        if (option->count() > 0 && text_of(t, *row)->empty()) {
+            parsed.status = 2;
+            parsed.error = empty_value(row->name);
+            return parsed;
+        }
+    }
     Expected<SweepOptions, std::string> checked = check_options(t);
     if (!checked) {
         parsed.status = 2;

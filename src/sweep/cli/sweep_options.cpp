@@ -7,6 +7,7 @@
 
 #include "sweep/cli/option_table.h"
 #include "sweep/numbers/number_text.h"
+#include "sweep/numbers/shown_text.h"
 
 namespace hairpin::sweep {
 namespace {
@@ -16,9 +17,10 @@ using Usage = Failure<std::string>;
 
 std::string option_name(std::string_view name) { return "--" + std::string(name); }
 
-// "--line: 'x' is not a number": the value quoted after the option's name.
+// "--line: 'x' is not a number": the value quoted after the option's name
+// (shown_text.h: at most 80 characters, control bytes escaped).
 Usage refused(const OptionRow& row, const std::string& text, std::string_view what) {
-    return Usage(option_name(row.name) + ": '" + text + "' " + std::string(what));
+    return Usage(option_name(row.name) + ": " + quoted(text, shown_value_length) + " " + std::string(what));
 }
 
 // "loop stub inductor" -> "loop, stub and inductor".
@@ -59,15 +61,21 @@ Checked check_number(const OptionRow& row, const std::string& text) {
     return *value;
 }
 
+// A length below a micrometre is no length the design can work with: its
+// arithmetic would lose it (a subnormal or zero number of metres).
+constexpr double shortest_length_m = 1e-6;
+
 Checked check_length(const OptionRow& row, const std::string& text) {
     const std::optional<Length> length = parse_length(text);
     if (!length) return refused(row, text, "is not a positive length with its unit (mm, cm, m or in, e.g. 2mm)");
+    if (!(to_metres(*length) >= shortest_length_m)) return refused(row, text, "is shorter than 0.001 mm");
     return *length;
 }
 
 Checked check_signed_length(const OptionRow& row, const std::string& text) {
     const std::optional<Length> length = parse_signed_length(text);
     if (!length) return refused(row, text, "is not a length with its sign and unit (e.g. -50mm: 50 mm shorter)");
+    if (!(std::abs(to_metres(*length)) >= shortest_length_m)) return refused(row, text, "is shorter than 0.001 mm");
     return *length;
 }
 
@@ -157,8 +165,8 @@ std::optional<std::string> check_outputs(const OptionTexts& t) {
     for (std::size_t i = 0; i < kinds.size(); ++i) {
         for (std::size_t j = i + 1; j < kinds.size(); ++j) {
             if (!paths[i].empty() && paths[i] != "-" && paths[i] == paths[j]) {
-                return std::string(kinds[i].option) + " and " + std::string(kinds[j].option) + " name the same file '" +
-                       paths[i] + "'";
+                return std::string(kinds[i].option) + " and " + std::string(kinds[j].option) + " name the same file " +
+                       quoted(paths[i], shown_value_length);
             }
         }
     }
@@ -196,6 +204,12 @@ std::optional<Length> parse_signed_length(std::string_view text) {
     std::optional<Length> length = parse_length(text);
     if (length && negative) length->value = -length->value;
     return length;
+}
+
+std::string empty_value(std::string_view name) {
+    const OptionRow* row = find_option(name);
+    const bool path = row && row->kind == ValueKind::path;
+    return option_name(name) + (path ? " needs a file name" : " needs a value");
 }
 
 Expected<SweepOptions, std::string> check_options(const OptionTexts& t) {

@@ -83,6 +83,11 @@ struct SweepOptions : RunOptions {
 // table of options (option_table.h), in the table's order.
 Expected<SweepOptions, std::string> check_options(const OptionTexts& t);
 
+// An option given with an empty text, which would otherwise read as not
+// given: "--csv needs a file name", "--wire needs a value". Both front ends
+// refuse it with this message.
+std::string empty_value(std::string_view name);
+
 // A positive length with its unit: "2mm", "0.125in", "1.5 cm", "0.01m".
 std::optional<Length> parse_length(std::string_view text);
 // A length as above after a sign ("-50mm", "+2in", "3cm"), not 0: its value

@@ -11,7 +11,9 @@
 // "source", "quiet", one per output: "csv", "nec", ...); each value is the
 // text the command line takes, as a JSON string ("14.2", "2mm", "-", a
 // second sweep's path for "after"), except the flag "quiet", which is true
-// or false. A key left out, or null, is an option not given. A number
+// or false. A key left out, or null, is an option not given; an empty text
+// is refused, as on the command line ("csv": "" -> "--csv needs a file
+// name"). A number
 // instead of a text is refused: the program reads the decimal as written
 // (14.2 MHz is 14200000 Hz exactly), which a JSON number does not keep.
 //
@@ -21,6 +23,8 @@
 //   read_web_options(R"({"frequency": 14.2})")
 //       -> error "frequency: give the value as a JSON string, e.g. \"14.2\""
 //   read_web_options(R"({"frequncy": "14.2"})")  -> error "frequncy: no such option"
+//   read_web_options(R"({"frequency": "abc", "frequency": "14.2"})")
+//                                                -> error "frequency: given more than once"
 //   read_web_options("{")                         -> error "the options are not a JSON object: ..."
 #pragma once
 
