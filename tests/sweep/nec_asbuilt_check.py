@@ -94,7 +94,7 @@ def program_json(program, design, first, length0, extra):
     command = [program, first, "--frequency", repr(design.f_mhz), "--line", repr(design.line),
                "--wire", "%rm" % design.wire_d, "--spacing", "%rm" % design.spacing,
                "--element-length", "%rm" % length0, "--element-diameter", "%rm" % math.sqrt(tube_d * design.wire_d),
-               "--band", "%r-%r" % (design.f_mhz * 0.96, design.f_mhz * 1.04), "--json", "-"] + extra
+               "--band", "%r-%r" % (design.f_mhz * 0.961, design.f_mhz * 1.039), "--json", "-"] + extra
     done = subprocess.run(command, capture_output=True, text=True)
     if done.returncode != 0:
         raise RuntimeError("%s: %s" % (" ".join(command), done.stderr.strip()))
