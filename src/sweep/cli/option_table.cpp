@@ -13,7 +13,7 @@ namespace hairpin::sweep {
 namespace {
 
 using Use = std::optional<std::string> (*)(const OptionValue&, const OptionTexts&, SweepOptions&);
-constexpr std::optional<std::string> done = std::nullopt;
+constexpr std::nullopt_t done = std::nullopt;  // no usage error
 
 double number(const OptionValue& v) { return std::get<double>(v); }
 const Length& length(const OptionValue& v) { return std::get<Length>(v); }
