@@ -121,7 +121,7 @@ void write_nec(std::ostream& out, const SweepResult& r, std::string_view version
             head.push_back("with the element at the gap included; the legs to cut are longer (the");
             head.push_back("bar's travel), the bar here where it is clamped first.");
         }
-        if (gap != s) head.push_back("GW 905 and 906 join the terminals to the legs along y.");
+        if (gap != s) head.push_back("GW 905 and 906 join the terminals to the legs at 45 degrees.");
         head.push_back("Paste GW 901 to 903 (the legs and the bar) into your geometry, your");
         head.push_back("element's halves ending at the terminals and your source's feed wire");
         head.push_back("across the gap. GW 900 is that feed wire for this deck alone, which");
@@ -142,16 +142,18 @@ void write_nec(std::ostream& out, const SweepResult& r, std::string_view version
     for (const std::string& line : head) out << "CM " << compact(line) << '\n';
     out << "CE\n";
     out << wire(feed_tag, across_gap, {0.0, -g, 0.0}, {0.0, g, 0.0}, radius) << '\n';
-    if (loop && gap != s) {
-        const double join = std::abs(y - g);
-        const int pieces = segments_for(join, s / across, radius);
-        out << wire(905, pieces, {0.0, -g, 0.0}, {0.0, -y, 0.0}, radius) << '\n';
-        out << wire(906, pieces, {0.0, y, 0.0}, {0.0, g, 0.0}, radius) << '\n';
+    // A gap other than the spacing: the legs start |g - S| / 2 back from the
+    // terminals, joined to them at 45 degrees (not along the feed wire).
+    const double offset = loop && gap != s ? std::abs(y - g) : 0.0;
+    if (offset > 0.0) {
+        const int pieces = segments_for(offset * 1.4142135623730951, s / across, radius);
+        out << wire(905, pieces, {0.0, -g, 0.0}, {-offset, -y, 0.0}, radius) << '\n';
+        out << wire(906, pieces, {-offset, y, 0.0}, {0.0, g, 0.0}, radius) << '\n';
     }
     if (loop) {
-        out << wire(first_leg_tag, legs, {0.0, -y, 0.0}, {-leg, -y, 0.0}, radius) << '\n';
+        out << wire(first_leg_tag, legs, {-offset, -y, 0.0}, {-leg, -y, 0.0}, radius) << '\n';
         out << wire(bar_tag, across, {-leg, -y, 0.0}, {-leg, y, 0.0}, radius) << '\n';
-        out << wire(second_leg_tag, legs, {-leg, y, 0.0}, {0.0, y, 0.0}, radius) << '\n';
+        out << wire(second_leg_tag, legs, {-leg, y, 0.0}, {-offset, y, 0.0}, radius) << '\n';
     } else {
         out << dummy << '\n';
     }
