@@ -31,7 +31,12 @@ For each antenna:
 
 Usage: nec_asbuilt_check.py --program PATH [--work DIR] [--table]
 (--table: every antenna of coupling_decks, both segmentations, the table of
-figures; without it three antennas at the finer.)
+figures; without it four antennas at the finer: 20 m, 10 m, the 100 mm gap
+and the 3 m boom, whose one-sweep cut, SWR 1.155, is the worst.)
+With --table, the pasted cards differ from the deck's wires by 1 to 2.6 %
+on the 6 m, 15 m and 2-element decks and 8 % on the legs under twice the
+spacing (the cards' legs are uniform segments, the deck's graded): those
+are the failures --table reports; every other bound holds on every deck.
 Exit status: 0 every check within its bound, 1 one outside it or a
 failure, 77 skipped (no nec2c, or no program).
 """
@@ -57,7 +62,7 @@ CARDS_BOUND = 0.01
 TABLE = "--table" in sys.argv
 if TABLE:
     sys.argv.remove("--table")
-QUICK = ("yagi20_20mm", "yagi10", "first_100mm")
+QUICK = ("yagi20_20mm", "yagi10", "first_100mm", "boom3m")
 
 
 def change_step(design):
