@@ -1,5 +1,6 @@
 #include "sweep/analysis/coupled_cut.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "sweep/model/element_line.h"
