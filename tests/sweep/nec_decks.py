@@ -177,6 +177,23 @@ def input_impedances(out_text, tag, seg):
     return points
 
 
+def source_impedances(out_text):
+    """[(f_mhz, Z)] of a deck's one source, one per frequency (the first row
+    of each table of input parameters)."""
+    points, f_mhz = [], None
+    lines = out_text.splitlines()
+    for i, line in enumerate(lines):
+        m = _FREQUENCY.search(line)
+        if m:
+            f_mhz = float(m.group(1))
+        elif "ANTENNA INPUT PARAMETERS" in line:
+            fields = lines[i + 3].split()
+            points.append((f_mhz, complex(float(fields[6]), float(fields[7]))))
+    if not points:
+        raise RuntimeError("nec2c printed no input impedance:\n" + out_text[-600:])
+    return points
+
+
 def write_csv(points, path):
     """The points as a CSV sweep that hairpin-sweep reads."""
     with open(path, "w") as out:

@@ -111,23 +111,7 @@ ANTENNAS = [
     (nec_decks.yagi_6m, 50.0, "3mm", "40mm"),
 ]
 
-_FREQUENCY = re.compile(r"FREQUENCY\s*[:=]\s*([-+0-9.E]+)\s*MHZ", re.IGNORECASE)
-
-
-def source_impedances(out_text):
-    """[(f_mhz, Z)] of the one source, one per frequency."""
-    points, f_mhz = [], None
-    lines = out_text.splitlines()
-    for i, line in enumerate(lines):
-        m = _FREQUENCY.search(line)
-        if m:
-            f_mhz = float(m.group(1))
-        elif "ANTENNA INPUT PARAMETERS" in line:
-            fields = lines[i + 3].split()
-            points.append((f_mhz, complex(float(fields[6]), float(fields[7]))))
-    if not points:
-        raise RuntimeError("nec2c printed no input impedance:\n" + out_text[-600:])
-    return points
+source_impedances = nec_decks.source_impedances
 
 
 def swr(z, line):

@@ -104,7 +104,7 @@ def design(program, work, label, d_mm, s_mm, f_mhz, ra, xa):
     csv_path = os.path.join(work, label.replace(" ", "_") + ".csv")
     sweep_csv(csv_path, f_mhz, ra, xa)
     command = [program, csv_path, "--frequency", repr(f_mhz), "--wire", "%rmm" % d_mm,
-               "--spacing", "%rmm" % s_mm, "--json", "-"]
+               "--spacing", "%rmm" % s_mm, "--model", "loop", "--json", "-"]
     done = subprocess.run(command, capture_output=True, text=True)
     if done.returncode != 0:
         raise RuntimeError("%s exited %d: %s" % (" ".join(command), done.returncode, done.stderr.strip()))

@@ -101,7 +101,7 @@ TEST(OptionTable, BothFrontEndsKeepTheRowsRules) {
         {"an output's needs met", R"({"frequency": "14.2", "wire": "2mm", "spacing": "25mm", "nec": "out.nec"})", ""},
         {"a pair", R"({"frequency": "14.2", "spacing": "25mm"})",
          "--wire and --spacing go together: give both or neither"},
-        {"a choice", R"({"frequency": "14.2", "model": "coil"})", "--model: 'coil' is none of loop, stub and inductor"},
+        {"a choice", R"({"frequency": "14.2", "model": "coil"})", "--model: 'coil' is none of coupled, loop, stub and inductor"},
         {"required", R"({"line": "75"})", "--frequency is required"},
     };
     for (const Row& row : rows) {

@@ -93,9 +93,11 @@ RUNS = [
                                          "--model", "stub"]),
     ("stub 0.1 in / 3 in at 14.13 MHz, line 75", ["--frequency", "14.13", "--wire", "0.1in", "--spacing", "3in",
                                                   "--line", "75", "--model", "stub"]),
-    ("loop 2 mm / 50 mm at 14.205 MHz", ["--frequency", "14.205", "--wire", "2mm", "--spacing", "50mm"]),
+    ("loop 2 mm / 50 mm at 14.205 MHz", ["--frequency", "14.205", "--wire", "2mm", "--spacing", "50mm",
+                                         "--model", "loop"]),
     ("loop 0.1 in / 3 in at 14.13 MHz, line 75, VF 0.9", ["--frequency", "14.13", "--wire", "0.1in", "--spacing",
-                                                          "3in", "--line", "75", "--velocity-factor", "0.9"]),
+                                                          "3in", "--line", "75", "--velocity-factor", "0.9",
+                                                          "--model", "loop"]),
 ]
 
 # (label, options, the line as the options give it: length in metres, VF, Z0,
@@ -118,7 +120,7 @@ WIDE_RUNS = [
     ("wide: 166 cm, lossless, stub", ["--frequency", "70.33", "--wire", "0.125in", "--spacing", "1in",
                                       "--model", "stub", "--through", "166cm"], (1.66, 0.66, 50.0, 0.0)),
     ("wide: 166 cm, lossless, loop", ["--frequency", "70.33", "--wire", "0.125in", "--spacing", "1in",
-                                      "--through", "166cm"], (1.66, 0.66, 50.0, 0.0)),
+                                      "--model", "loop", "--through", "166cm"], (1.66, 0.66, 50.0, 0.0)),
 ]
 # An analyzer's export measured through 1.66 m of 50-ohm line (--real): at
 # 70.33 MHz its feed point is above 50 ohms, so the hairpin is designed for a

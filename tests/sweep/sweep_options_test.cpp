@@ -44,6 +44,64 @@ TEST(SweepOptions, Lengths) {
 
 // The checks as any front end meets them, without the command line: the
 // texts in, the settings or the command line's own message out.
+// The coupled model's options: each rule its row, the settings they give.
+TEST(SweepOptions, CoupledModelOptions) {
+    using Field = std::string OptionTexts::*;
+    const std::vector<std::pair<Field, const char*>> hairpin{
+        {&OptionTexts::input, "s"}, {&OptionTexts::frequency, "14.2"}, {&OptionTexts::wire, "2mm"},
+        {&OptionTexts::spacing, "25mm"}};
+    struct Row {
+        const char* label;
+        std::vector<std::pair<Field, const char*>> given;  // beside the input and F
+        bool with_hairpin;                                 // --wire 2mm --spacing 25mm too
+        const char* error;
+    } rows[] = {
+        {"a gap without the hairpin", {{&OptionTexts::gap, "30mm"}}, false, "--gap needs --wire and --spacing"},
+        {"a gap", {{&OptionTexts::gap, "30mm"}}, true, ""},
+        {"a gap of nothing", {{&OptionTexts::gap, "0mm"}}, true,
+         "--gap: '0mm' is not a positive length with its unit (mm, cm, m or in, e.g. 2mm)"},
+        {"the element's diameter", {{&OptionTexts::element_diameter, "1in"}}, true, ""},
+        {"the finishing sweep without its legs", {{&OptionTexts::with_hairpin, "h.s1p"}}, true,
+         "--with-hairpin needs --leg"},
+        {"legs without the finishing sweep", {{&OptionTexts::leg, "300mm"}}, true,
+         "--leg needs --with-hairpin and --wire"},
+        {"the finishing sweep with the loop alone",
+         {{&OptionTexts::with_hairpin, "h.s1p"}, {&OptionTexts::leg, "300mm"}, {&OptionTexts::model, "loop"}}, true,
+         "--with-hairpin needs the coupled model (the default with --wire and --spacing)"},
+        {"two inputs on standard input",
+         {{&OptionTexts::input, "-"}, {&OptionTexts::with_hairpin, "-"}, {&OptionTexts::leg, "300mm"}}, true,
+         "only one of FILE, --after and --with-hairpin can be - (standard input)"},
+        {"legs no longer than the wire",
+         {{&OptionTexts::with_hairpin, "h.s1p"}, {&OptionTexts::leg, "2mm"}}, true,
+         "--leg must be longer than the wire is thick"},
+        {"the finishing sweep", {{&OptionTexts::with_hairpin, "h.s1p"}, {&OptionTexts::leg, "32cm"}}, true, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        OptionTexts texts;
+        texts.input = "s";
+        texts.frequency = "14.2";
+        if (row.with_hairpin) {
+            for (const auto& [field, text] : hairpin) texts.*field = text;
+        }
+        for (const auto& [field, text] : row.given) texts.*field = text;
+        const auto checked = check_options(texts);
+        EXPECT_EQ(error_of(checked), row.error);
+    }
+    OptionTexts texts;
+    for (const auto& [field, text] : hairpin) texts.*field = text;
+    texts.gap = "30mm";
+    texts.element_diameter = "1in";
+    texts.with_hairpin = "h.s1p";
+    texts.leg = "32cm";
+    const SweepOptions o = *check_options(texts);
+    EXPECT_EQ(o.model, HairpinModel::coupled);
+    EXPECT_DOUBLE_EQ(*o.gap_m, 0.03);
+    EXPECT_DOUBLE_EQ(*o.element_diameter_m, 0.0254);
+    EXPECT_EQ(o.with_hairpin, "h.s1p");
+    EXPECT_DOUBLE_EQ(o.finish_leg_m, 0.32);
+}
+
 TEST(SweepOptions, ChecksWithoutTheCommandLine) {
     using Field = std::string OptionTexts::*;
     struct Row {
@@ -84,7 +142,8 @@ TEST(SweepOptions, ChecksWithoutTheCommandLine) {
         EXPECT_EQ(error_of(check_options(texts_of(row))), row.error);
     }
     const SweepOptions loop = *check_options(texts_of(rows[6]));
-    EXPECT_EQ(loop.model, HairpinModel::loop);
+
+    EXPECT_EQ(loop.model, HairpinModel::coupled);  // the loop and its coupling at the feed gap
     EXPECT_EQ(loop.frequency_hz, 14200000.0);
     EXPECT_EQ(loop.Freq, 14.2f);
     EXPECT_EQ(loop.hairpin->spacing.unit, LengthUnit::cm);

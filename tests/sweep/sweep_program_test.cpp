@@ -75,7 +75,7 @@ TEST(SweepProgram, UsageErrors) {
         {"loop without its wire", {f, "--frequency", "14.2", "--model", "loop"},
          "hairpin-sweep: --model loop needs --wire and --spacing\n"},
         {"unknown model", {f, "--frequency", "14.2", "--model", "coil"},
-         "hairpin-sweep: --model: 'coil' is none of loop, stub and inductor\n"},
+         "hairpin-sweep: --model: 'coil' is none of coupled, loop, stub and inductor\n"},
         {"limit not above 1", {f, "--frequency", "14.2", "--limit", "1"}, "hairpin-sweep: --limit must be above 1\n"},
         {"two outputs on standard output", {f, "--frequency", "14.2", "--csv", "-", "--json", "-"},
          "hairpin-sweep: only one of --csv and --json can be - (standard output)\n"},
@@ -186,7 +186,8 @@ TEST(SweepProgram, HelpAndVersion) {
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.err, "");
     for (const char* option : {"--frequency MHZ", "--line OHMS", "--wire D", "--spacing S", "--velocity-factor VF",
-                               "--model loop|stub|inductor", "--limit SWR", "--csv PATH", "--json PATH", "--svg PATH",
+                               "--model coupled|loop|stub|inductor", "--limit SWR", "--gap LENGTH",
+                               "--element-diameter D", "--with-hairpin FILE", "--leg LENGTH", "--csv PATH", "--json PATH", "--svg PATH",
                                "--s1p PATH", "--through LENGTH", "--through-vf VF", "--through-z0 OHMS",
                                "--through-loss DB", "--element-length LENGTH", "--after FILE",
                                "--changed-by LENGTH", "--source TAG:SEG", "--version", "FILE", "NEC-2"}) {
@@ -403,6 +404,42 @@ TEST(SweepProgram, NothingWrittenOnError) {
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
         EXPECT_EQ(read_file(dir.path / "out.csv"), "earlier run\n") << "an existing output is untouched";
         EXPECT_EQ(dir.names(), std::vector<std::string>{"out.csv"}) << "no other file, no temporary file";
+    }
+}
+
+// An output on an input (by its path, another name of it, or through a
+// link) is refused before anything is read or written: the input stays.
+TEST(SweepProgram, AnInputIsNeverAnOutput) {
+    struct Row {
+        const char* label;
+        std::vector<std::string> arguments;
+        const char* error;
+    } rows[] = {
+        {"the sweep as the CSV", {"in.s1p", "--frequency", "14.2", "--csv", "in.s1p"},
+         "hairpin-sweep: --csv 'in.s1p' is FILE 'in.s1p': an output cannot replace what is read\n"},
+        {"the sweep by another name as the JSON", {"in.s1p", "--frequency", "14.2", "--json", "./in.s1p"},
+         "hairpin-sweep: --json './in.s1p' is FILE 'in.s1p': an output cannot replace what is read\n"},
+        {"the sweep through a link as the S1P", {"in.s1p", "--frequency", "14.2", "--s1p", "link.s1p"},
+         "hairpin-sweep: --s1p 'link.s1p' is FILE 'in.s1p': an output cannot replace what is read\n"},
+        {"the finishing sweep as the SVG",
+         {"in.s1p", "--frequency", "14.2", "--wire", "2mm", "--spacing", "25mm", "--with-hairpin", "fitted.s1p",
+          "--leg", "430mm", "--svg", "fitted.s1p"},
+         "hairpin-sweep: --svg 'fitted.s1p' is --with-hairpin 'fitted.s1p': an output cannot replace what is read\n"},
+    };
+    const std::string sweep_text = read_file(fixtures + "/s_ri_mhz_r50.s1p");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        TempDir dir;
+        { std::ofstream(dir.path / "in.s1p") << sweep_text; }
+        { std::ofstream(dir.path / "fitted.s1p") << sweep_text; }
+        std::error_code error;
+        fs::create_symlink("in.s1p", dir.path / "link.s1p", error);
+        if (error && row.arguments.back() == "link.s1p") continue;  // no links here
+        const Outcome run = sweep(row.arguments, dir.path);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, row.error);
+        EXPECT_EQ(read_file(dir.path / "in.s1p"), sweep_text);
+        EXPECT_EQ(read_file(dir.path / "fitted.s1p"), sweep_text);
     }
 }
 
@@ -694,11 +731,12 @@ TEST(SweepProgram, JsonReadBack) {
         float d = 0.0f, s = 0.0f;  // with --wire: in the wire's unit
     } rows[] = {
         {"at a point, inductor", "s_ri_mhz_r50.s1p", 14.2, 50, {}},
-        {"between points, loop", "s_ri_mhz_r50.s1p", 14.123, 50, {"--wire", "2mm", "--spacing", "25mm"}, 2.0f, 25.0f},
+        {"between points, loop", "s_ri_mhz_r50.s1p", 14.123, 50,
+         {"--wire", "2mm", "--spacing", "25mm", "--model", "loop"}, 2.0f, 25.0f},
         {"between points, stub", "s_ri_mhz_r50.s1p", 14.123, 50,
          {"--wire", "2mm", "--spacing", "25mm", "--model", "stub"}, 2.0f, 25.0f},
-        {"Z data on 75 ohms", "z_ri_hz_r75.s1p", 14.0, 75, {"--wire", "0.1in", "--spacing", "1in", "--limit", "3"},
-         0.1f, 1.0f},
+        {"Z data on 75 ohms", "z_ri_hz_r75.s1p", 14.0, 75,
+         {"--wire", "0.1in", "--spacing", "1in", "--limit", "3", "--model", "loop"}, 0.1f, 1.0f},
         {"CSV export", "csv_comma_mhz.csv", 14.35, 50, {}},
     };
     for (const Row& row : rows) {
@@ -805,7 +843,8 @@ TEST(SweepProgram, S1pReadBackByTheReader) {
     } rows[] = {
         {"inductor on 50 ohms", "s_ri_mhz_r50.s1p", 14.2, 50, {}},
         {"stub on 75 ohms", "z_ri_mhz_r50.s1p", 14.1, 75, {"--wire", "3mm", "--spacing", "4cm", "--model", "stub"}},
-        {"loop on 75 ohms", "z_ri_mhz_r50.s1p", 14.1, 75, {"--wire", "3mm", "--spacing", "4cm"}},
+        {"loop on 75 ohms", "z_ri_mhz_r50.s1p", 14.1, 75, {"--wire", "3mm", "--spacing", "4cm", "--model", "loop"}},
+        {"coupled on 75 ohms", "z_ri_mhz_r50.s1p", 14.1, 75, {"--wire", "3mm", "--spacing", "4cm"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
@@ -829,14 +868,24 @@ TEST(SweepProgram, S1pReadBackByTheReader) {
             if (j["inputs"]["model"] == "stub") {
                 const double z0 = static_cast<float>(j["loop"]["line_z0_ohm"].get<double>());
                 xh = z0 * std::tan(std::atan(xhp / z0) * f / f0);
-            } else if (j["inputs"]["model"] == "loop") {
+            } else if (j["inputs"]["model"] == "loop" || j["inputs"]["model"] == "coupled") {
                 // A shorted line of the loop's Z0 and effective length, at c.
                 const double z0 = j["loop"]["loop_z0_ohm"].get<double>();
                 const double effective = j["loop"]["loop_effective_length_m"].get<double>();
                 xh = z0 * std::tan(2 * 3.141592653589793 * f * effective / 299792458.0);
             }
             const std::complex<double> za(measured[i].r_ohm, measured[i].x_ohm);
-            const std::complex<double> zin = 1.0 / (1.0 / za + 1.0 / std::complex<double>(0, xh));
+            std::complex<double> zin = 1.0 / (1.0 / za + 1.0 / std::complex<double>(0, xh));
+            if (j["inputs"]["model"] == "coupled") {
+                // The two-branch circuit: Zm's inductive part grows with f,
+                // its element share (-0.03 Za) follows Za.
+                const Json& c = j["coupling"];
+                const std::complex<double> zm0(c["mutual_r_ohm"].get<double>(), c["mutual_x_ohm"].get<double>());
+                const std::complex<double> za0(c["element_r_ohm"].get<double>(), c["element_x_ohm"].get<double>());
+                const std::complex<double> zm = (zm0 + 0.03 * za0) * (f / f0) - 0.03 * za;
+                const std::complex<double> zh(0, xh);
+                zin = (za * zh - zm * zm) / (za + zh - 2.0 * zm);
+            }
             EXPECT_EQ(matched.points[i].frequency_hz, f);
             EXPECT_NEAR(matched.points[i].r_ohm, zin.real(), 1e-9 * std::abs(zin)) << f;
             EXPECT_NEAR(matched.points[i].x_ohm, zin.imag(), 1e-9 * std::abs(zin)) << f;
@@ -1012,9 +1061,74 @@ TEST(SweepProgram, ThroughMovesEveryPointBeforeTheDesign) {
 // The fixture's element (10 m, its sweep scaled exactly in frequency by
 // make_fixtures.py) trimmed from one sweep and from two: the same length,
 // in the report's cut list and in the JSON.
+// The coupled model's cut list on both routes: the trim, the loop and the
+// coupling give one leg; the legs cut long by the allowance; and a
+// finishing sweep that is the model's own antenna as cut (Zin from the
+// two-branch circuit with the JSON's element, loop and Zm) leaves the bar
+// and the element where they are and fits the same Zm.
+TEST(SweepProgram, CoupledCutListAndItsFinishingStep) {
+    const std::vector<std::string> base{fixtures + "/s_ri_mhz_r50.s1p", "--frequency", "14.2", "--wire", "2mm",
+                                        "--spacing", "25mm", "--element-length", "10m", "--quiet"};
+    std::vector<std::string> two = base;
+    two.insert(two.end(), {"--after", fixtures + "/s_ri_mhz_r50_shorter_50mm.s1p", "--changed-by", "-50mm"});
+    struct Row {
+        const char* label;
+        const std::vector<std::string>* arguments;
+        const char* method;
+    } rows[] = {{"one sweep: the element's line", &base, "element_line"}, {"two sweeps", &two, "two_sweeps"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        TempDir dir;
+        std::vector<std::string> arguments = *row.arguments;
+        arguments.insert(arguments.end(), {"--json", "run.json"});
+        const Outcome run = sweep(arguments, dir.path);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const Json j = Json::parse(read_file(dir.path / "run.json"));
+        const Json& c = j["coupling"];
+        EXPECT_EQ(j["inputs"]["model"], "coupled");
+        EXPECT_EQ(j["trim"]["method"], row.method);
+        const double leg = c["leg_length_m"].get<double>();
+        EXPECT_EQ(j["trim"]["hairpin_leg_length_m"].get<double>(), leg);
+        EXPECT_EQ(j["loop"]["leg_length_m"].get<double>(), leg);
+        EXPECT_NEAR(j["trim"]["element_length_m"].get<double>(), 10.0 + c["element_change_m"].get<double>(), 1e-12);
+        EXPECT_NEAR(c["leg_cut_length_m"].get<double>(), leg + c["bar_allowance_m"].get<double>(), 1e-12);
+        EXPECT_GE(c["bar_allowance_m"].get<double>(), 0.12 * leg * (1 - 1e-12));
+        EXPECT_TRUE(j["tuning"]["on_antenna"].get<bool>());
+        EXPECT_NE(run.out.find("clamp the bar first at "), std::string::npos) << run.out;
+        // Zin of the model's antenna as cut, at F: the element after the
+        // change, the loop of the leg, Zm.
+        const std::complex<double> za(c["element_r_ohm"].get<double>(), c["element_x_ohm"].get<double>());
+        const std::complex<double> zm(c["mutual_r_ohm"].get<double>(), c["mutual_x_ohm"].get<double>());
+        const std::complex<double> zh(0.0, c["loop_reactance_ohm"].get<double>());
+        const std::complex<double> zin = (za * zh - zm * zm) / (za + zh - 2.0 * zm);
+        EXPECT_NEAR(std::abs(zin - 50.0), 0.0, 1e-6);
+        {
+            std::ofstream csv(dir.path / "fitted.csv");
+            csv.precision(17);
+            csv << "Frequency (MHz),R,X\n";
+            for (const char* f : {"14.199", "14.2", "14.201"}) csv << f << "," << zin.real() << "," << zin.imag() << "\n";
+        }
+        std::ostringstream leg_text;
+        leg_text.precision(17);
+        leg_text << leg << "m";
+        arguments.insert(arguments.end(), {"--with-hairpin", "fitted.csv", "--leg", leg_text.str()});
+        arguments[arguments.size() - 5] = "finish.json";  // the --json path
+        const Outcome finish = sweep(arguments, dir.path);
+        ASSERT_EQ(finish.status, 0) << finish.err;
+        const Json f = Json::parse(read_file(dir.path / "finish.json"))["finish"];
+        EXPECT_NEAR(f["leg_length_m"].get<double>(), leg, 1e-6);
+        EXPECT_NEAR(f["element_change_m"].get<double>(), 0.0, 1e-6);
+        EXPECT_NEAR(f["fitted_mutual_x_ohm"].get<double>(), zm.imag(), 1e-6);
+        EXPECT_NEAR(f["swr_measured"].get<double>(), 1.0, 1e-6);
+        EXPECT_NEAR(f["swr_expected"].get<double>(), 1.0, 1e-6);
+        EXPECT_NE(finish.out.find("(where it is)."), std::string::npos) << finish.out;
+        EXPECT_NE(finish.out.find("Leave the element as it is."), std::string::npos) << finish.out;
+    }
+}
+
 TEST(SweepProgram, TrimAsALengthFromOneSweepAndFromTwo) {
     const std::vector<std::string> base{"s_ri_mhz_r50.s1p", "--frequency", "14.2", "--wire", "2mm", "--spacing",
-                                        "25mm", "--element-length", "10m", "--quiet"};
+                                        "25mm", "--element-length", "10m", "--quiet", "--model", "loop"};
     std::vector<std::string> two = base;
     two.insert(two.end(), {"--after", "s_ri_mhz_r50_shorter_50mm.s1p", "--changed-by", "-50mm"});
     std::vector<Json> trims;
@@ -1045,7 +1159,7 @@ TEST(SweepProgram, TrimAsALengthFromOneSweepAndFromTwo) {
         }
     }
     const Outcome trimmed = sweep({"trimmed.csv", "--frequency", "14.2", "--wire", "2mm", "--spacing", "25mm",
-                                   "--json", "-"},
+                                   "--model", "loop", "--json", "-"},
                                   dir.path);
     ASSERT_EQ(trimmed.status, 0) << trimmed.err;
     EXPECT_EQ(trims[0]["hairpin_leg_length_m"], Json::parse(trimmed.out)["loop"]["leg_length_m"]);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 #include <vector>
 
 #include "sweep/analysis/sweep_result.h"
@@ -40,6 +41,12 @@ SweepResult run(const std::vector<SweepPoint>& points, HairpinModel model, const
     r.hairpin.design_hz = f_hz;
     r.hairpin.loop_z0_ohm = r.design.physical_line.z0_ohm;
     r.hairpin.loop_angle_rad = loop_electrical_length(r.design.physical, r.design.physical_line, f_hz);
+    if (model == HairpinModel::coupled) {
+        // The coupling at a gap of the spacing, an element of 10 m.
+        r.hairpin.geometry = {0.025, 0.025, 0.002, 5.0};
+        r.hairpin.share = element_share;
+        r.hairpin.shared_ohm = {0.0, two_pi * f_hz * shared_inductance_h(r.hairpin.geometry, *r.design.physical_leg_m)};
+    }
     r.window = *choose_window(band, points.front().frequency_hz, points.back().frequency_hz, f_hz);
     compute_result(points, r);
     return r;
@@ -54,10 +61,12 @@ HairpinAcross hairpin_with_legs(const SweepResult& r, double leg) {
     const double cut = *r.design.physical_leg_m;
     const double f = h.design_hz;
     switch (h.model) {
-    case HairpinModel::loop: {
+    case HairpinModel::loop:
+    case HairpinModel::coupled: {
         const LoopLine line = loop_line(r.design.physical, leg);
         h.loop_z0_ohm = line.z0_ohm;
         h.loop_angle_rad = two_pi * f * line.effective_m / 299792458.0;
+        h.shared_ohm = {0.0, two_pi * f * shared_inductance_h(h.geometry, leg)};
         break;
     }
     case HairpinModel::stub:
@@ -77,7 +86,13 @@ double lowest_on_fine_grid(const SweepResult& r, const HairpinAcross& h) {
         const Impedance z = *interpolate_impedance(r.curves.sweep(), f);
         fine.push_back({f, z.r_ohm, z.x_ohm});
     }
-    const std::vector<CurvePoint> curve = compute_curves(fine, h, r.inputs.line_ohm, 0.0);
+    // The coupled model's rate is on the trimmed antenna.
+    const std::complex<double> trim(0.0, h.model == HairpinModel::coupled ? r.design.trim_ohm : 0.0);
+    std::vector<CurvePoint> curve = compute_curves(fine, h, r.inputs.line_ohm, 0.0);
+    if (trim != 0.0) {
+        curve = compute_curves(fine, h, r.inputs.line_ohm, trim.imag());
+        for (CurvePoint& p : curve) p.swr_hairpin = p.swr_trimmed;
+    }
     std::size_t best = 0;
     for (std::size_t i = 1; i < curve.size(); ++i) {
         if (curve[i].swr_hairpin < curve[best].swr_hairpin) best = i;
@@ -90,7 +105,10 @@ TEST(TuningRate, AgreesWithTheCurvesAtTwoLegLengths) {
     struct Row {
         const char* label;
         HairpinModel model;
-    } rows[] = {{"loop", HairpinModel::loop}, {"stub", HairpinModel::stub}, {"inductor", HairpinModel::inductor}};
+    } rows[] = {{"loop", HairpinModel::loop},
+                {"stub", HairpinModel::stub},
+                {"inductor", HairpinModel::inductor},
+                {"coupled", HairpinModel::coupled}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
         const SweepResult r = run(points, row.model, {WindowChoice::all, 0, 0});
@@ -100,7 +118,20 @@ TEST(TuningRate, AgreesWithTheCurvesAtTwoLegLengths) {
         ASSERT_TRUE(t.shift_known);
         const double leg = *r.design.physical_leg_m;
         const HairpinAcross as_cut = hairpin_with_legs(r, leg), shorter = hairpin_with_legs(r, leg - 0.01);
-        const double change = hairpin_reactance(shorter, 14.2e6) - hairpin_reactance(as_cut, 14.2e6);
+        double change = hairpin_reactance(shorter, 14.2e6) - hairpin_reactance(as_cut, 14.2e6);
+        if (row.model == HairpinModel::coupled) {
+            // The loop as the trimmed antenna shows it, by model/coupling's own route.
+            CoupledDesignInput in;
+            in.za = {r.inputs.at_f.r_ohm, r.inputs.at_f.x_ohm};
+            in.rate_x_ohm_per_m = 1.0;
+            in.frequency_hz = 14.2e6;
+            in.loop = r.design.physical;
+            in.geometry = r.hairpin.geometry;
+            const double on_antenna = loop_change_on_antenna(in, r.design.trim_ohm, leg, 0.01);
+            EXPECT_TRUE(t.on_antenna);
+            EXPECT_LT(std::abs(on_antenna), 0.95 * std::abs(change));  // less than the loop alone's
+            change = on_antenna;
+        }
         EXPECT_NEAR(t.reactance_change_ohm, change, 1e-6 * std::abs(change));
         EXPECT_LT(t.reactance_change_ohm, 0.0);  // a shorter loop is less inductance
         const double before = lowest_on_fine_grid(r, as_cut), after = lowest_on_fine_grid(r, shorter);

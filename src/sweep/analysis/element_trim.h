@@ -45,7 +45,10 @@
 
 namespace hairpin::sweep {
 
-enum class TrimMethod { frequency_scaling, two_sweeps };
+// element_line: one sweep with the coupling (the run's coupled model), the
+// rate of Xa from the element's line (coupled_cut.h); the frequency
+// scaling's figures stay for comparison.
+enum class TrimMethod { frequency_scaling, two_sweeps, element_line };
 enum class TrimOutcome {
     found,
     outside_sweep,  // frequency scaling: X never meets XaReq inside the sweep

@@ -8,8 +8,8 @@
 
 namespace hairpin::sweep {
 
-CurveCalculator::CurveCalculator(const HairpinAcross& hairpin, double line_ohm, double trim_ohm)
-    : reactance_(hairpin), line_ohm_(line_ohm), trim_ohm_(trim_ohm) {}
+CurveCalculator::CurveCalculator(const HairpinAcross& hairpin, double line_ohm, double trim_ohm, double trim_r_ohm)
+    : reactance_(hairpin), line_ohm_(line_ohm), trim_(trim_r_ohm, trim_ohm) {}
 
 CurvePoint CurveCalculator::operator()(const SweepPoint& p) const {
     CurvePoint c;
@@ -17,13 +17,12 @@ CurvePoint CurveCalculator::operator()(const SweepPoint& p) const {
     c.r_ohm = p.r_ohm;
     c.x_ohm = p.x_ohm;
     const std::complex<double> za(p.r_ohm, p.x_ohm);
-    const std::complex<double> trimmed(p.r_ohm, p.x_ohm + trim_ohm_);
-    const double xh = reactance_(p.frequency_hz);
-    const std::complex<double> matched = with_hairpin(za, xh);
+    const std::complex<double> trimmed(p.r_ohm + trim_.real(), p.x_ohm + trim_.imag());
+    const std::complex<double> matched = reactance_.across(za, p.frequency_hz);
     c.gamma_hairpin = reflection(matched, line_ohm_);
     c.swr_antenna = swr(za, line_ohm_);
     c.swr_hairpin = swr(matched, line_ohm_);
-    c.swr_trimmed = swr(with_hairpin(trimmed, xh), line_ohm_);
+    c.swr_trimmed = swr(reactance_.across(trimmed, p.frequency_hz), line_ohm_);
     return c;
 }
 
@@ -31,16 +30,16 @@ CurvePoint CurveCalculator::operator()(const SweepPoint& p) const {
 double CurveCalculator::swr_antenna(const SweepPoint& p) const { return swr({p.r_ohm, p.x_ohm}, line_ohm_); }
 
 double CurveCalculator::swr_hairpin(const SweepPoint& p) const {
-    return swr(with_hairpin({p.r_ohm, p.x_ohm}, reactance_(p.frequency_hz)), line_ohm_);
+    return swr(reactance_.across({p.r_ohm, p.x_ohm}, p.frequency_hz), line_ohm_);
 }
 
 double CurveCalculator::swr_trimmed(const SweepPoint& p) const {
-    return swr(with_hairpin({p.r_ohm, p.x_ohm + trim_ohm_}, reactance_(p.frequency_hz)), line_ohm_);
+    return swr(reactance_.across({p.r_ohm + trim_.real(), p.x_ohm + trim_.imag()}, p.frequency_hz), line_ohm_);
 }
 
 std::vector<CurvePoint> compute_curves(const std::vector<SweepPoint>& points, const HairpinAcross& hairpin,
-                                       double line_ohm, double trim_ohm) {
-    const CurveCalculator at(hairpin, line_ohm, trim_ohm);
+                                       double line_ohm, double trim_ohm, double trim_r_ohm) {
+    const CurveCalculator at(hairpin, line_ohm, trim_ohm, trim_r_ohm);
     std::vector<CurvePoint> curves;
     curves.reserve(points.size());
     for (const SweepPoint& p : points) curves.push_back(at(p));

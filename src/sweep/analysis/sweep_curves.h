@@ -5,7 +5,11 @@
 // reactance Xh(f), the antenna in parallel with it, and the SWR on the line.
 // Three curves: the antenna alone (Za), with the hairpin on the antenna as
 // measured, and with the hairpin on the antenna trimmed to the required
-// reactance at F, estimated as Za(f) + j trim (trim = XaReq - Xa(F)).
+// reactance at F, estimated as Za(f) + j trim (trim = XaReq - Xa(F); with
+// the coupling, the element's change times its rates of Ra and Xa, the
+// first as trim_r).
+// The hairpin across the antenna is the model's (HairpinReactance::across:
+// in parallel, or the two-branch circuit with the coupling).
 //
 // A band around a frequency x where SWR <= limit: from x outwards to the
 // first point above the limit on each side, the edge placed by linear
@@ -40,7 +44,8 @@ struct CurvePoint {
 // curve only.
 class CurveCalculator {
 public:
-    CurveCalculator(const HairpinAcross& hairpin, double line_ohm, double trim_ohm);
+    // trim_r_ohm: Ra's change with the trim (0 but with the coupling from two sweeps).
+    CurveCalculator(const HairpinAcross& hairpin, double line_ohm, double trim_ohm, double trim_r_ohm = 0.0);
     CurvePoint operator()(const SweepPoint& point) const;
     double swr_antenna(const SweepPoint& point) const;
     double swr_hairpin(const SweepPoint& point) const;
@@ -49,11 +54,11 @@ public:
 private:
     HairpinReactance reactance_;
     double line_ohm_;
-    double trim_ohm_;
+    std::complex<double> trim_;
 };
 
 std::vector<CurvePoint> compute_curves(const std::vector<SweepPoint>& points, const HairpinAcross& hairpin,
-                                       double line_ohm, double trim_ohm);
+                                       double line_ohm, double trim_ohm, double trim_r_ohm = 0.0);
 
 struct Band {
     bool found = false;          // false: no point at or below the limit

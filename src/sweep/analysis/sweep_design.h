@@ -80,6 +80,9 @@ struct SweepDesign {
     // XaReq - Xa(F): positive means the reactance must rise (lengthen the
     // element), negative that it must fall (shorten it).
     double trim_ohm = 0.0;
+    // Ra's change with it: 0 but with the coupling from two sweeps (the run
+    // sets it and trim_ohm from the coupled design, coupled_cut.h).
+    double trim_r_ohm = 0.0;
 };
 
 SweepDesign design_at(const DesignInputs& inputs);

@@ -1,12 +1,14 @@
 #include "sweep/analysis/sweep_result.h"
 
+#include <complex>
 #include <memory>
 #include <utility>
 
 namespace hairpin::sweep {
 
 void compute_result(std::vector<SweepPoint> points, SweepResult& result) {
-    const CurveCalculator at(result.hairpin, result.inputs.line_ohm, result.design.trim_ohm);
+    const std::complex<double> trim(result.design.trim_r_ohm, result.design.trim_ohm);
+    const CurveCalculator at(result.hairpin, result.inputs.line_ohm, trim.imag(), trim.real());
     result.curves = WindowCurves(std::move(points), result.window.low_hz, result.window.high_hz,
                                  result.hairpin.design_hz, at);
     // The summaries on two arrays of their own, held only while they are
@@ -26,7 +28,10 @@ void compute_result(std::vector<SweepPoint> points, SweepResult& result) {
     result.antenna = summary(&CurveCalculator::swr_antenna);
     result.matched = summary(&CurveCalculator::swr_hairpin);
     result.trimmed = summary(&CurveCalculator::swr_trimmed);
-    result.tuning = tuning_rate(curves, result.hairpin, result.design, result.inputs.line_ohm);
+    // With the coupling, the tuning on the antenna as it will be: trimmed.
+    const bool coupled = result.hairpin.model == HairpinModel::coupled;
+    result.tuning = tuning_rate(curves, result.hairpin, result.design, result.inputs.line_ohm,
+                                coupled ? trim : std::complex<double>{});
 }
 
 }  // namespace hairpin::sweep

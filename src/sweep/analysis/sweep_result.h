@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "sweep/analysis/band_window.h"
+#include "sweep/analysis/coupled_cut.h"
 #include "sweep/analysis/element_trim.h"
 #include "sweep/analysis/sweep_curves.h"
 #include "sweep/analysis/sweep_design.h"
@@ -46,6 +47,12 @@ struct SweepResult {
     // second sweep's name as given).
     std::optional<ElementTrim> element_trim;
     std::string after_name;
+    // The coupled model: the cut list with the coupling at the feed gap
+    // (its leg is design.physical_leg_m and, with a length, the trim's),
+    // and with --with-hairpin that sweep's name as given and the finishing
+    // step in coupling->finish.
+    std::optional<CoupledCut> coupling;
+    std::string with_hairpin_name;
     std::optional<TuningRate> tuning;  // with a leg to cut: the bar slid 1 cm
     std::vector<std::string> warnings;  // each one sentence, without "warning: "
 };

@@ -1,9 +1,11 @@
 #include "sweep/analysis/sweep_run.h"
 
 #include <cmath>
+#include <complex>
 #include <utility>
 #include <vector>
 
+#include "sweep/analysis/coupled_cut.h"
 #include "sweep/analysis/element_trim.h"
 #include "sweep/analysis/sweep_warnings.h"
 #include "sweep/numbers/number_text.h"
@@ -85,7 +87,7 @@ std::optional<std::string> design(const RunOptions& o, const std::vector<SweepPo
     if (d.has_loop && d.loop.failure.failed()) {
         return std::string("the loop design has no result (") + d.loop.failure.routine + ")";
     }
-    if (d.has_loop && !d.physical_leg_m && o.model == HairpinModel::loop) {
+    if (d.has_loop && !d.physical_leg_m && (o.model == HairpinModel::loop || o.model == HairpinModel::coupled)) {
         return "the hairpin reactance " + shortest(d.match.XHP) + " ohms at " + shortest(o.frequency_mhz) +
                " MHz is below that of a loop of this wire with legs as short as the wire is thick: "
                "no loop to build (--model stub or inductor gives the ideal line's design)";
@@ -120,6 +122,70 @@ std::optional<DataError> trim(const RunOptions& o, const std::vector<SweepPoint>
     return std::nullopt;
 }
 
+// The design with the coupling at the feed gap: the leg and the element's
+// change together (coupled_cut.h), which the design, the hairpin across
+// frequency, the trim and the curves then take; and the finishing step from
+// the --with-hairpin sweep.
+std::optional<DataError> couple(const RunOptions& o, const InputOpener& open, SweepResult& r) {
+    SweepDesign& d = r.design;
+    CoupledCutInput in;
+    in.za = {r.inputs.at_f.r_ohm, r.inputs.at_f.x_ohm};
+    in.frequency_hz = o.frequency_hz;
+    in.line_ohm = o.line_ohm;
+    in.loop = d.physical;
+    in.gap_m = o.gap_m.value_or(d.physical.spacing_m);
+    if (o.element_length) in.element_length_m = to_metres(*o.element_length);
+    in.element_diameter_m = o.element_diameter_m;
+    ElementTrim* t = r.element_trim ? &*r.element_trim : nullptr;
+    if (t && t->method == TrimMethod::two_sweeps) {
+        in.measured_rates = std::complex<double>(t->measured_rates.r_ohm_per_m, t->measured_rates.x_ohm_per_m);
+    }
+    std::optional<CoupledCut> cut = coupled_cut(in);
+    if (!cut) {
+        return data_error(o.input, "with the coupling at the feed gap no leg up to 0.9 of a quarter wave matches "
+                                   "this antenna at " + shortest(o.frequency_mhz) +
+                                   " MHz (--model loop gives the design without the coupling)")
+            .error;
+    }
+    const CoupledDesign& c = cut->design;
+    const double rate_r = cut->input.rate_r_ohm_per_m, rate_x = cut->input.rate_x_ohm_per_m;
+    d.physical_leg_m = c.leg_m;
+    d.physical_line = loop_line(d.physical, c.leg_m);
+    d.trim_ohm = rate_x * c.change_m;
+    d.trim_r_ohm = rate_r * c.change_m;
+    r.hairpin.loop_z0_ohm = d.physical_line.z0_ohm;
+    r.hairpin.loop_angle_rad = loop_electrical_length(d.physical, d.physical_line, o.frequency_hz);
+    r.hairpin.share = cut->input.share;
+    r.hairpin.shared_ohm = c.zm - cut->input.share * c.za;
+    r.hairpin.geometry = cut->input.geometry;
+    if (t && cut->rates != CouplingRates::none) {
+        if (cut->rates == CouplingRates::element_line) t->method = TrimMethod::element_line;
+        t->outcome = TrimOutcome::found;
+        t->length_m = to_metres(t->measured) + c.change_m;
+        t->change_m = t->length_m - t->present_m;
+        t->trimmed = {c.za.real(), c.za.imag()};
+        t->hairpin_leg_m = c.leg_m;
+    }
+    if (!o.with_hairpin.empty()) {
+        Expected<Sweep, DataError> fitted =
+            feed_point_sweep(o.with_hairpin, o, open, r.warnings, "in the --with-hairpin sweep, ");
+        if (!fitted) return std::move(fitted.error());
+        const std::optional<Impedance> zin = interpolate_impedance(fitted->points, o.frequency_hz);
+        if (!zin) return data_error(o.with_hairpin, outside_sweep_message(o.frequency_mhz, fitted->points)).error;
+        cut->finish = finish_cut(*cut, o.finish_leg_m, {zin->r_ohm, zin->x_ohm});
+        if (!cut->finish) {
+            return data_error(o.with_hairpin, "at " + shortest(o.frequency_mhz) + " MHz Zin " + fixed(zin->r_ohm, 3) +
+                                                  (zin->x_ohm < 0.0 ? " - j" : " + j") + fixed(std::abs(zin->x_ohm), 3) +
+                                                  " ohms with the hairpin fitted gives no finishing step: no leg "
+                                                  "up to 0.9 of a quarter wave matches it")
+                .error;
+        }
+        r.with_hairpin_name = o.with_hairpin;
+    }
+    r.coupling = std::move(cut);
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::string DataError::text() const {
@@ -151,6 +217,9 @@ Expected<SweepResult, DataError> run_analysis(const RunOptions& o, const InputOp
     r.window = *window;
     if (o.element_length) {
         if (std::optional<DataError> error = trim(o, points, open, r)) return Failed(std::move(*error));
+    }
+    if (o.model == HairpinModel::coupled && r.design.has_loop) {
+        if (std::optional<DataError> error = couple(o, open, r)) return Failed(std::move(*error));
     }
     // The result takes the points: the curves are worked out from them as
     // each output takes them, nothing per point held beside them.

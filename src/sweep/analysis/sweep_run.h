@@ -1,8 +1,11 @@
 // One run of hairpin-sweep's analysis, from checked settings to the result
 // every output takes: the sweep read (and, measured through a feed line,
 // moved to the feed point), the design at F, the window, the trim as a
-// length (from this sweep, or from it and the --after sweep), the curves
-// and the warnings. The front end (cli/) checks the options, gives the way
+// length (from this sweep, or from it and the --after sweep), with the
+// coupled model the cut list with the coupling at the feed gap (and the
+// finishing step from the --with-hairpin sweep), the curves and the
+// warnings. Every input (FILE, --after, --with-hairpin) is opened by
+// `open` and only read. The front end (cli/) checks the options, gives the way
 // to open an input, and writes the outputs; nothing here writes anything.
 //
 // A data error names its file as the messages give it ("(standard input)"
@@ -53,6 +56,13 @@ struct RunOptions {
     double limit = 2.0;
     BandRequest band;                  // --band: the window reported on
     std::optional<NecSource> source;   // --source: which source of NEC-2 output is read
+    // The coupling at the feed gap (model coupled): the gap (default the
+    // spacing), the element's diameter at the feed (default typical), and
+    // the finishing sweep with the hairpin fitted, its legs.
+    std::optional<double> gap_m;             // --gap
+    std::optional<double> element_diameter_m;  // --element-diameter
+    std::string with_hairpin;                // --with-hairpin: empty, a path or "-"
+    double finish_leg_m = 0.0;               // --leg
 };
 
 struct DataError {

@@ -132,6 +132,12 @@ std::vector<std::string> design_warnings(const SweepResult& r) {
     if (r.element_trim && r.element_trim->method == TrimMethod::two_sweeps) {
         two_sweep_warnings(*r.element_trim, at_f, warnings);
     }
+    if (r.coupling && coupling_is_large(*r.coupling)) {
+        const CoupledDesign& c = r.coupling->design;
+        warnings.push_back("the coupling at the feed gap, Xm " + fixed(c.zm.imag(), 2) + " ohms, is more than a third of "
+                           "the loop's reactance (" + fixed(c.loop_ohm, 2) + " ohms): on so short a loop the cut is "
+                           "least sure and the bar changes little; a finishing sweep (--with-hairpin, --leg) sets it");
+    }
     return warnings;
 }
 

@@ -16,7 +16,14 @@ constexpr double two_pi = 6.283185307179586;
 // |G|^2 with the hairpin across Za: the least of it is the least SWR.
 double reflection_squared(const HairpinReactance& xh, double line_ohm, double frequency_hz,
                           std::complex<double> za) {
-    return std::norm(reflection(with_hairpin(za, xh(frequency_hz)), line_ohm));
+    return std::norm(reflection(xh.across(za, frequency_hz), line_ohm));
+}
+
+// The loop's reactance as the antenna shows it at F: the hairpin's own,
+// or with the coupling the shunt that takes the element to Zin.
+double shown_reactance(const HairpinAcross& hairpin, std::complex<double> za) {
+    if (hairpin.model != HairpinModel::coupled) return hairpin_reactance(hairpin, hairpin.design_hz);
+    return effective_loop_reactance(HairpinReactance(hairpin).across(za, hairpin.design_hz), za);
 }
 
 struct Found {
@@ -26,11 +33,12 @@ struct Found {
 
 // The least |G|^2 between two neighbouring curve points, Za linear between
 // them: golden section on the fraction t of the way from `low` to `high`.
-Found least_between(const HairpinReactance& xh, double line_ohm, const SweepPoint& low, const SweepPoint& high) {
+Found least_between(const HairpinReactance& xh, double line_ohm, const SweepPoint& low, const SweepPoint& high,
+                    std::complex<double> trim) {
     const auto at = [&](double t) {
         const double f = low.frequency_hz + t * (high.frequency_hz - low.frequency_hz);
-        const std::complex<double> za(low.r_ohm + t * (high.r_ohm - low.r_ohm),
-                                      low.x_ohm + t * (high.x_ohm - low.x_ohm));
+        const std::complex<double> za(low.r_ohm + t * (high.r_ohm - low.r_ohm) + trim.real(),
+                                      low.x_ohm + t * (high.x_ohm - low.x_ohm) + trim.imag());
         return Found{f, reflection_squared(xh, line_ohm, f, za)};
     };
     constexpr double ratio = 0.6180339887498949;  // (sqrt 5 - 1) / 2
@@ -73,10 +81,15 @@ std::optional<HairpinAcross> shortened_hairpin(const HairpinAcross& hairpin, con
     const double f = hairpin.design_hz;
     HairpinAcross moved = hairpin;
     switch (hairpin.model) {
-    case HairpinModel::loop: {
+    case HairpinModel::loop:
+    case HairpinModel::coupled: {
         const LoopLine line = loop_line(loop, shorter);
         moved.loop_z0_ohm = line.z0_ohm;
         moved.loop_angle_rad = loop_electrical_length(loop, line, f);
+        // The shared arm moves with the bar as the geometry says.
+        const double moved_h =
+            shared_inductance_h(hairpin.geometry, shorter) - shared_inductance_h(hairpin.geometry, leg);
+        moved.shared_ohm = hairpin.shared_ohm + std::complex<double>(0.0, two_pi * f * moved_h);
         break;
     }
     case HairpinModel::stub: {
@@ -95,7 +108,8 @@ std::optional<HairpinAcross> shortened_hairpin(const HairpinAcross& hairpin, con
     return moved;
 }
 
-BestMatch best_match(const WindowCurves& curves, const HairpinAcross& hairpin, double line_ohm) {
+BestMatch best_match(const WindowCurves& curves, const HairpinAcross& hairpin, double line_ohm,
+                     std::complex<double> trim) {
     const std::size_t n = curves.size();
     if (n == 0) return {};
     const HairpinReactance xh(hairpin);
@@ -104,7 +118,8 @@ BestMatch best_match(const WindowCurves& curves, const HairpinAcross& hairpin, d
     double least = 0.0;
     for (std::size_t i = 0; i < n; ++i) {
         const SweepPoint p = curves.point(i);
-        const double g = reflection_squared(xh, line_ohm, p.frequency_hz, {p.r_ohm, p.x_ohm});
+        const double g =
+            reflection_squared(xh, line_ohm, p.frequency_hz, {p.r_ohm + trim.real(), p.x_ohm + trim.imag()});
         if (i == 0 || g < least) {
             k = i;
             least = g;
@@ -113,11 +128,11 @@ BestMatch best_match(const WindowCurves& curves, const HairpinAcross& hairpin, d
     const SweepPoint at_k = curves.point(k);
     Found best{at_k.frequency_hz, least};
     if (k > 0) {
-        const Found below = least_between(xh, line_ohm, curves.point(k - 1), at_k);
+        const Found below = least_between(xh, line_ohm, curves.point(k - 1), at_k, trim);
         if (below.value < best.value) best = below;
     }
     if (k + 1 < n) {
-        const Found above = least_between(xh, line_ohm, at_k, curves.point(k + 1));
+        const Found above = least_between(xh, line_ohm, at_k, curves.point(k + 1), trim);
         if (above.value < best.value) best = above;
     }
     BestMatch match;
@@ -130,16 +145,21 @@ BestMatch best_match(const WindowCurves& curves, const HairpinAcross& hairpin, d
 }
 
 std::optional<TuningRate> tuning_rate(const WindowCurves& curves, const HairpinAcross& hairpin,
-                                      const SweepDesign& design, double line_ohm, double slide_m) {
+                                      const SweepDesign& design, double line_ohm, std::complex<double> trim,
+                                      double slide_m) {
     if (curves.empty()) return std::nullopt;
     const std::optional<HairpinAcross> moved = shortened_hairpin(hairpin, design, slide_m);
     if (!moved) return std::nullopt;
+    const std::optional<Impedance> at_f = interpolate_impedance(curves.sweep(), hairpin.design_hz);
+    if (!at_f) return std::nullopt;
+    const std::complex<double> za(at_f->r_ohm + trim.real(), at_f->x_ohm + trim.imag());
     TuningRate rate;
     rate.bar_slide_m = slide_m;
-    rate.reactance_ohm = hairpin_reactance(hairpin, hairpin.design_hz);
-    rate.reactance_change_ohm = hairpin_reactance(*moved, hairpin.design_hz) - rate.reactance_ohm;
-    const BestMatch before = best_match(curves, hairpin, line_ohm);
-    const BestMatch after = best_match(curves, *moved, line_ohm);
+    rate.on_antenna = hairpin.model == HairpinModel::coupled;
+    rate.reactance_ohm = shown_reactance(hairpin, za);
+    rate.reactance_change_ohm = shown_reactance(*moved, za) - rate.reactance_ohm;
+    const BestMatch before = best_match(curves, hairpin, line_ohm, trim);
+    const BestMatch after = best_match(curves, *moved, line_ohm, trim);
     rate.best_match_hz = before.frequency_hz;
     rate.moved_best_match_hz = after.frequency_hz;
     rate.shift_known = !before.at_window_end && !after.at_window_end;

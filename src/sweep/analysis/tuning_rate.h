@@ -25,9 +25,16 @@
 //   tuning_rate(...)->best_match_shift_hz    -> positive: the match moves up
 // The best match's frequency is set mostly by the element's reactance, so
 // it moves little; its SWR is what the slide mostly changes.
+// With the coupling (model coupled) the rate is on the antenna as it will
+// be: the element trimmed (`trim` added to every Za), the shared arm moved
+// with the bar (model/coupling.h), and the reactance change that of the
+// loop as the antenna shows it (effective_loop_reactance: the shunt that
+// takes the trimmed element to Zin at F), 6 to 70 % below the loop alone's
+// (against NEC-2 within 10 %: tests/sweep/nec_coupling_check.py).
 //   legs no longer than the slide and the wire -> nullopt
 #pragma once
 
+#include <complex>
 #include <optional>
 
 #include "sweep/analysis/sweep_curves.h"
@@ -41,6 +48,7 @@ inline constexpr double bar_slide_m = 0.01;  // the rate is given per centimetre
 
 struct TuningRate {
     double bar_slide_m = 0.0;           // toward the feed point
+    bool on_antenna = false;            // the coupling included, the element trimmed
     double reactance_ohm = 0.0;         // Xh(F) as designed
     double reactance_change_ohm = 0.0;  // Xh'(F) - Xh(F)
     double best_match_hz = 0.0;         // the lowest SWR "with hairpin", as designed
@@ -63,13 +71,14 @@ struct BestMatch {
     bool at_window_end = false;
 };
 // The frequency of the least SWR over `curves` with `hairpin` across the
-// antenna as measured, on a line of `line_ohm`.
-BestMatch best_match(const WindowCurves& curves, const HairpinAcross& hairpin, double line_ohm);
+// antenna as measured plus `trim`, on a line of `line_ohm`.
+BestMatch best_match(const WindowCurves& curves, const HairpinAcross& hairpin, double line_ohm,
+                     std::complex<double> trim = {});
 
 // The rate over the run's window; nothing where shortened_hairpin gives
 // nothing or the window is empty.
 std::optional<TuningRate> tuning_rate(const WindowCurves& curves, const HairpinAcross& hairpin,
                                       const SweepDesign& design, double line_ohm,
-                                      double slide_m = bar_slide_m);
+                                      std::complex<double> trim = {}, double slide_m = bar_slide_m);
 
 }  // namespace hairpin::sweep

@@ -61,7 +61,7 @@ std::optional<std::string> use_spacing(const OptionValue& v, const OptionTexts&,
     if (!(to_metres(o.hairpin->spacing) > to_metres(o.hairpin->wire))) {
         return "--spacing must be larger than --wire (centre to centre)";
     }
-    o.model = HairpinModel::loop;
+    o.model = HairpinModel::coupled;
     return done;
 }
 
@@ -72,7 +72,10 @@ std::optional<std::string> use_velocity_factor(const OptionValue& v, const Optio
 
 std::optional<std::string> use_model(const OptionValue& v, const OptionTexts&, SweepOptions& o) {
     const std::string& name = text(v);
-    o.model = name == "loop" ? HairpinModel::loop : name == "stub" ? HairpinModel::stub : HairpinModel::inductor;
+    o.model = name == "coupled" ? HairpinModel::coupled
+              : name == "loop"  ? HairpinModel::loop
+              : name == "stub"  ? HairpinModel::stub
+                                : HairpinModel::inductor;
     if (o.model != HairpinModel::inductor && !o.hairpin) return "--model " + name + " needs --wire and --spacing";
     return done;
 }
@@ -129,6 +132,35 @@ std::optional<std::string> use_changed_by(const OptionValue& v, const OptionText
     return done;
 }
 
+std::optional<std::string> use_gap(const OptionValue& v, const OptionTexts&, SweepOptions& o) {
+    o.gap_m = to_metres(length(v));
+    return done;
+}
+
+std::optional<std::string> use_element_diameter(const OptionValue& v, const OptionTexts&, SweepOptions& o) {
+    o.element_diameter_m = to_metres(length(v));
+    return done;
+}
+
+// The finishing sweep is read with the coupled model's design, like FILE
+// and --after: an input, never an output.
+std::optional<std::string> use_with_hairpin(const OptionValue& v, const OptionTexts& t, SweepOptions& o) {
+    if (o.model != HairpinModel::coupled) {
+        return "--with-hairpin needs the coupled model (the default with --wire and --spacing)";
+    }
+    if (text(v) == "-" && (t.input == "-" || t.after == "-")) {
+        return "only one of FILE, --after and --with-hairpin can be - (standard input)";
+    }
+    o.with_hairpin = text(v);
+    return done;
+}
+
+std::optional<std::string> use_leg(const OptionValue& v, const OptionTexts&, SweepOptions& o) {
+    o.finish_leg_m = to_metres(length(v));
+    if (!(o.finish_leg_m > to_metres(o.hairpin->wire))) return "--leg must be longer than the wire is thick";
+    return done;
+}
+
 std::optional<std::string> use_band(const OptionValue& v, const OptionTexts& t, SweepOptions& o) {
     o.band = std::get<BandRequest>(v);
     if (o.band.choice == WindowChoice::given &&
@@ -165,12 +197,23 @@ const OptionRow fixed_rows[] = {
      .help = "Of the hairpin's two-wire line, 0 < VF <= 1 (default 1)", .default_text = "1",
      .text = &OptionTexts::velocity_factor, .range = velocity_factor_range, .needs = {"wire", "spacing"},
      .use = use_velocity_factor},
-    {.name = "model", .kind = ValueKind::choice, .value_name = "loop|stub|inductor",
-     .help = "The hairpin across frequency: loop (the loop as built), stub (the\n"
-             "ideal line) or inductor (default loop with --wire and --spacing,\n"
-             "inductor otherwise)",
-     .default_text = "loop with --wire and --spacing", .text = &OptionTexts::model,
-     .choices = "loop stub inductor", .use = use_model},
+    {.name = "model", .kind = ValueKind::choice, .value_name = "coupled|loop|stub|inductor",
+     .help = "The hairpin across frequency: coupled (the loop as built and its\n"
+             "coupling with the element at the feed gap), loop (the loop as\n"
+             "built alone), stub (the ideal line) or inductor\n"
+             "(default coupled with --wire and --spacing, inductor otherwise)",
+     .default_text = "coupled with --wire and --spacing", .text = &OptionTexts::model,
+     .choices = "coupled loop stub inductor", .use = use_model},
+    {.name = "gap", .kind = ValueKind::length, .value_name = "LENGTH",
+     .help = "The feed gap between the element's terminals, with its unit\n"
+             "(default the spacing): the coupled model's shared connection",
+     .default_text = "the spacing", .text = &OptionTexts::gap, .needs = {"wire", "spacing"}, .use = use_gap},
+    {.name = "element-diameter", .kind = ValueKind::length, .value_name = "D",
+     .help = "The driven element's tube diameter at the feed, with its unit\n"
+             "(default wavelength / 800, a typical tube): its line's rate for a\n"
+             "trim from one sweep",
+     .default_text = "wavelength / 800", .text = &OptionTexts::element_diameter, .needs = {"wire", "spacing"},
+     .use = use_element_diameter},
     {.name = "limit", .kind = ValueKind::number, .value_name = "SWR",
      .help = "SWR that bounds the reported bandwidth (default 2)", .default_text = "2", .text = &OptionTexts::limit,
      .range = {1.0, false, std::nullopt, ""}, .use = use_limit},
@@ -202,6 +245,15 @@ const OptionRow fixed_rows[] = {
      .help = "The change of the element between FILE and --after, signed, with its\n"
              "unit (-50mm: 50 mm shorter)",
      .text = &OptionTexts::changed_by, .needs = {"after"}, .use = use_changed_by},
+    {.name = "with-hairpin", .kind = ValueKind::path, .value_name = "FILE",
+     .help = "A sweep at the feed point with the hairpin fitted (legs --leg long,\n"
+             "the bar at their end) after the element was cut as listed: the\n"
+             "finishing step, where to put the bar and how much to change the element",
+     .text = &OptionTexts::with_hairpin, .needs = {"leg"}, .use = use_with_hairpin},
+    {.name = "leg", .kind = ValueKind::length, .value_name = "LENGTH",
+     .help = "The legs, feed point to the bar's centre, when --with-hairpin was\n"
+             "measured, with its unit",
+     .text = &OptionTexts::leg, .needs = {"with-hairpin", "wire"}, .use = use_leg},
     {.name = "band", .kind = ValueKind::band, .value_name = "LOW-HIGH|all",
      .help = "The window reported on: LOW-HIGH in MHz (e.g. 14-14.35), or all for the\n"
              "whole sweep (default F +- 5 %, clipped to the sweep)",

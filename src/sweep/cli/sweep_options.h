@@ -10,7 +10,12 @@
 // Examples:
 //   {input "s.s1p", frequency "14.2"}                  -> options; inductor model, line 50
 //   {input "s", frequency "14.2", wire "2mm", spacing "5 cm"}
-//                                                      -> options; loop model, d 2 mm, S 5 cm
+//                                                      -> options; coupled model (the loop and
+//                                                         the coupling at a feed gap of S),
+//                                                         d 2 mm, S 5 cm
+//   {..., wire "2mm", spacing "5 cm", model "loop"}    -> options; the loop without the coupling
+//   {..., spacing "5 cm", with_hairpin "h.s1p", leg "320mm"}
+//                                                      -> options; the finishing step from h.s1p
 //   {input "s", frequency "14", wire "2mm"}            -> error "--wire and --spacing go together: ..."
 //   {input "s", frequency "70.33", through "1.66m"}    -> options; moved through 1.66 m of line,
 //                                                         VF 0.66, Z0 the --line impedance, no loss
@@ -58,6 +63,10 @@ struct OptionTexts {
     std::string after;                 // --after FILE; "-" is standard input
     std::string changed_by;            // --changed-by, signed
     std::string source;                // --source, TAG:SEG
+    std::string gap;                   // --gap
+    std::string element_diameter;      // --element-diameter
+    std::string with_hairpin;          // --with-hairpin FILE; "-" is standard input
+    std::string leg;                   // --leg
     bool quiet = false;                // --quiet
     OutputPaths outputs;               // by output_kinds(): empty, a path or "-"
 };

@@ -44,6 +44,7 @@ private:
 std::string output_clash(const SweepOptions& o) {
     std::vector<NamedPath> inputs{{"FILE", o.input}}, outputs;
     if (!o.after.empty()) inputs.push_back({"--after", o.after});
+    if (!o.with_hairpin.empty()) inputs.push_back({"--with-hairpin", o.with_hairpin});
     const auto kinds = output_kinds();
     for (std::size_t i = 0; i < kinds.size(); ++i) {
         if (!o.outputs[i].empty()) outputs.push_back({std::string(kinds[i].option), o.outputs[i]});

@@ -11,6 +11,7 @@ std::string_view model_name(HairpinModel model) {
     switch (model) {
     case HairpinModel::stub: return "stub";
     case HairpinModel::loop: return "loop";
+    case HairpinModel::coupled: return "coupled";
     case HairpinModel::inductor: break;
     }
     return "inductor";
@@ -21,7 +22,8 @@ namespace {
 double electrical_length(const HairpinAcross& hairpin) {
     switch (hairpin.model) {
     case HairpinModel::stub: return portable_atan(hairpin.xhp_ohm / hairpin.z0hp_ohm);
-    case HairpinModel::loop: return hairpin.loop_angle_rad;
+    case HairpinModel::loop:
+    case HairpinModel::coupled: return hairpin.loop_angle_rad;
     case HairpinModel::inductor: break;
     }
     return 0.0;
@@ -36,10 +38,18 @@ double HairpinReactance::operator()(double frequency_hz) const {
     const double ratio = frequency_hz / hairpin_.design_hz;
     switch (hairpin_.model) {
     case HairpinModel::stub: return hairpin_.z0hp_ohm * portable_tan(angle_ * ratio);
-    case HairpinModel::loop: return hairpin_.loop_z0_ohm * portable_tan(angle_ * ratio);
+    case HairpinModel::loop:
+    case HairpinModel::coupled: return hairpin_.loop_z0_ohm * portable_tan(angle_ * ratio);
     case HairpinModel::inductor: break;
     }
     return hairpin_.xhp_ohm * ratio;
+}
+
+std::complex<double> HairpinReactance::across(std::complex<double> za, double frequency_hz) const {
+    const double xh = (*this)(frequency_hz);
+    if (hairpin_.model != HairpinModel::coupled) return with_hairpin(za, xh);
+    const std::complex<double> zm = hairpin_.shared_ohm * (frequency_hz / hairpin_.design_hz) + hairpin_.share * za;
+    return two_branch_impedance(za, {0.0, xh}, zm);
 }
 
 double hairpin_reactance(const HairpinAcross& hairpin, double frequency_hz) {

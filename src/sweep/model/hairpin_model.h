@@ -8,7 +8,10 @@
 //   stub      Xh(f) = Z0HP tan(atan(XHP / Z0HP) f / F)   (the shorted line)
 //   loop      Xh(f) = Z0 tan(beta(F) Leff f / F)          (the loop as built,
 //             model/physical_loop.h: Z0 and beta(F) Leff of its legs as cut)
-// The line's view:  Zin = Za jXh / (Za + jXh),  G = (Zin - Z0) / (Zin + Z0),
+//   coupled   the loop as built, and the element sharing the feed gap with
+//             it (model/coupling.h): Zm(f) = shared f / F + share Za(f)
+// The line's view:  Zin = Za jXh / (Za + jXh) (coupled: the two-branch
+//   (Za jXh - Zm^2) / (Za + jXh - 2 Zm)),  G = (Zin - Z0) / (Zin + Z0),
 //   SWR = (1 + |G|) / (1 - |G|), infinite when |G| >= 1.
 //
 // A new model of the hairpin is one more HairpinModel and its case in
@@ -25,9 +28,11 @@
 #include <complex>
 #include <string_view>
 
+#include "sweep/model/coupling.h"
+
 namespace hairpin::sweep {
 
-enum class HairpinModel { inductor, stub, loop };
+enum class HairpinModel { inductor, stub, loop, coupled };
 
 std::string_view model_name(HairpinModel model);
 
@@ -37,7 +42,13 @@ struct HairpinAcross {
     double z0hp_ohm = 0.0;       // the stub's line impedance
     double design_hz = 0.0;      // F
     double loop_z0_ohm = 0.0;    // loop: Z0 of the loop as a line
-    double loop_angle_rad = 0.0; // loop: beta Leff at F, of the legs as cut
+    double loop_angle_rad = 0.0; // loop, coupled: beta Leff at F, of the legs as cut
+    // coupled: Zm at F less the element's share (its inductive part, which
+    // grows with f), the element's share, and the geometry that moves Zm as
+    // the bar slides.
+    std::complex<double> shared_ohm{};
+    double share = 0.0;
+    CouplingGeometry geometry{};
 };
 
 // Xh(f) for one hairpin, with what depends on the hairpin alone (the stub's
@@ -46,6 +57,9 @@ class HairpinReactance {
 public:
     explicit HairpinReactance(const HairpinAcross& hairpin);
     double operator()(double frequency_hz) const;
+    // What the line sees at `frequency_hz` of the element `za` with the
+    // hairpin across it: with_hairpin, or the two-branch circuit (coupled).
+    std::complex<double> across(std::complex<double> za, double frequency_hz) const;
 
 private:
     HairpinAcross hairpin_;

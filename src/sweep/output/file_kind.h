@@ -45,6 +45,7 @@ enum class FileKind {
 // The kind of what `path` names, following symbolic links.
 FileKind file_kind(const std::string& path);
 
+
 struct OutputPlace {
     std::string path;  // where the bytes go: the end of a chain of links, or the path itself
     FileKind kind = FileKind::absent;

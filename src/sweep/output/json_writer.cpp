@@ -63,7 +63,9 @@ Json element_trim_json(const ElementTrim& t, const SweepResult& r) {
     const bool found = t.outcome == TrimOutcome::found;
     const auto when_found = [found](double value) { return found ? double_value(value) : Json(nullptr); };
     Json j;
-    j["method"] = t.method == TrimMethod::two_sweeps ? "two_sweeps" : "frequency_scaling";
+    j["method"] = t.method == TrimMethod::two_sweeps     ? "two_sweeps"
+                  : t.method == TrimMethod::element_line ? "element_line"
+                                                         : "frequency_scaling";
     j["measured_length_m"] = to_metres(t.measured);
     j["present_length_m"] = t.present_m;
     j["element_length_m"] = when_found(t.length_m);
@@ -83,6 +85,62 @@ Json element_trim_json(const ElementTrim& t, const SweepResult& r) {
         j["measured_r_rate_ohm_per_m"] = double_value(t.measured_rates.r_ohm_per_m);
         j["measured_x_rate_ohm_per_m"] = double_value(t.measured_rates.x_ohm_per_m);
     }
+    return j;
+}
+
+std::string_view rates_name(CouplingRates rates) {
+    switch (rates) {
+        case CouplingRates::two_sweeps: return "two_sweeps";
+        case CouplingRates::element_line: return "element_line";
+        case CouplingRates::none: break;
+    }
+    return "none";
+}
+
+// The coupled model's design: the coupling used at the cut's legs, the
+// rates, the legs cut long and where the bar goes first; changes of the
+// element in metres from the element of the first sweep (null without
+// --element-length, when only its reactance is known).
+Json coupling_json(const CoupledCut& c) {
+    const bool metres = c.rates != CouplingRates::none;
+    const CoupledDesign& d = c.design;
+    Json j;
+    j["gap_m"] = c.input.geometry.gap_m;
+    j["element_half_length_m"] = c.input.geometry.element_half_m;
+    j["element_diameter_m"] = c.element_diameter_m;
+    j["element_diameter_typical"] = c.diameter_typical;
+    j["rates"] = rates_name(c.rates);
+    j["rate_r_ohm_per_m"] = metres ? double_value(c.input.rate_r_ohm_per_m) : Json(nullptr);
+    j["rate_x_ohm_per_m"] = metres ? double_value(c.input.rate_x_ohm_per_m) : Json(nullptr);
+    j["mutual_r_ohm"] = double_value(d.zm.real());
+    j["mutual_x_ohm"] = double_value(d.zm.imag());
+    j["loop_reactance_ohm"] = double_value(d.loop_ohm);
+    j["large"] = coupling_is_large(c);
+    j["element_r_ohm"] = double_value(d.za.real());
+    j["element_x_ohm"] = double_value(d.za.imag());
+    j["element_change_m"] = metres ? double_value(d.change_m) : Json(nullptr);
+    j["leg_length_m"] = double_value(d.leg_m);
+    j["leg_cut_length_m"] = double_value(c.leg_cut_m());
+    j["bar_allowance_m"] = double_value(c.allowance_m);
+    return j;
+}
+
+Json finish_json(const CoupledCut& c, const SweepResult& r) {
+    const FinishingStep& f = *c.finish;
+    const bool metres = c.rates != CouplingRates::none;
+    Json j;
+    j["file"] = r.with_hairpin_name;
+    j["measured_leg_length_m"] = f.leg_m;
+    j["zin_r_ohm"] = double_value(f.zin.real());
+    j["zin_x_ohm"] = double_value(f.zin.imag());
+    j["swr_measured"] = double_value(f.swr_measured);
+    j["fitted_mutual_r_ohm"] = double_value(f.step.zm.real());
+    j["fitted_mutual_x_ohm"] = double_value(f.step.zm.imag());
+    j["leg_length_m"] = double_value(f.step.leg_m);
+    j["bar_move_m"] = double_value(f.step.leg_m - f.leg_m);
+    j["element_change_m"] = metres ? double_value(f.element_change_m) : Json(nullptr);
+    j["element_reactance_change_ohm"] = double_value(f.element_change_m * c.input.rate_x_ohm_per_m);
+    j["swr_expected"] = double_value(f.swr_expected);
     return j;
 }
 
@@ -148,7 +206,12 @@ void design_json(Json& j, const SweepResult& r) {
                        {"best_match_shift_hz", t.shift_known ? double_value(t.best_match_shift_hz()) : Json(nullptr)},
                        {"best_match_swr", double_value(t.best_swr)},
                        {"moved_best_match_swr", double_value(t.moved_best_swr)},
-                       {"reactance_change_ohm", double_value(t.reactance_change_ohm)}};
+                       {"reactance_change_ohm", double_value(t.reactance_change_ohm)},
+                       {"on_antenna", t.on_antenna}};
+    }
+    if (r.coupling) {
+        j["coupling"] = coupling_json(*r.coupling);
+        if (r.coupling->finish) j["finish"] = finish_json(*r.coupling, r);
     }
     j["trim"] = {{"reactance_change_ohm", double_value(d.trim_ohm)},
                  {"action", d.trim_ohm > 0.0 ? "lengthen" : d.trim_ohm < 0.0 ? "shorten" : "none"}};

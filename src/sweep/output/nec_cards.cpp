@@ -81,11 +81,20 @@ void write_nec(std::ostream& out, const SweepResult& r, std::string_view version
     const double s = d.physical.spacing_m;
     const double y = s / 2.0;
     const bool loop = d.physical_leg_m.has_value();
-    const double leg = loop ? *d.physical_leg_m : 0.0;
+    // The cut list's legs (with the coupling, the element trimmed), or the
+    // finishing step's.
+    const CoupledCut* coupling = r.coupling ? &*r.coupling : nullptr;
+    const FinishingStep* finish = coupling && coupling->finish ? &*coupling->finish : nullptr;
+    const double leg = finish ? finish->step.leg_m : loop ? *d.physical_leg_m : 0.0;
+    // The feed gap: the spacing unless --gap; the terminals at +-gap / 2,
+    // joined to the legs along y where they differ.
+    const double gap = coupling ? coupling->input.geometry.gap_m : s;
+    const double g = gap / 2.0;
     // The bar's and the feed wire's segments, 3 or 1, and the legs' about as long.
     const int across = s / 3.0 >= 8.0 * radius ? 3 : 1;
+    const int across_gap = gap / 3.0 >= 8.0 * radius ? 3 : 1;
     const int legs = loop ? segments_for(leg, s / across, radius) : 0;
-    const int source = across / 2 + 1;
+    const int source = across_gap / 2 + 1;
     // The ideal line: Z0HP, its electrical length at F in metres at c.
     const double z0 = static_cast<double>(d.loop.Z0HP);
     const double angle = portable_atan(static_cast<double>(d.match.XHP) / z0);
@@ -99,10 +108,20 @@ void write_nec(std::ostream& out, const SweepResult& r, std::string_view version
                    " MHz, as NEC-2 cards");
     head.push_back("from " + r.input_name + "; hairpin reactance " + fixed(d.match.XHP, 2) + " ohms at F.");
     head.push_back("Metres. The element along y, split at its feed: its feed terminals");
-    head.push_back("at x = 0, z = 0, y = " + shortest(-y) + " and " + shortest(y) + " (the ends of the feed wire).");
+    head.push_back("at x = 0, z = 0, y = " + shortest(-g) + " and " + shortest(g) + " (the ends of the feed wire,");
+    head.push_back(std::string(coupling ? "the feed gap the design assumed" : "a feed gap equal to the spacing") +
+                   ", " + shortest(gap) + " m).");
     if (loop) {
         head.push_back("The loop: legs " + fixed(leg, 6) + " m along -x, bar " + shortest(s) + " m, wire radius " +
                        shortest(radius) + " m.");
+        if (finish) {
+            head.push_back("The legs of the finishing step (the element as cut, the bar moved).");
+        } else if (coupling) {
+            head.push_back("The cut list's legs: for the element trimmed as listed, the coupling");
+            head.push_back("with the element at the gap included; the legs to cut are longer (the");
+            head.push_back("bar's travel), the bar here where it is clamped first.");
+        }
+        if (gap != s) head.push_back("GW 905 and 906 join the terminals to the legs at 45 degrees.");
         head.push_back("Paste GW 901 to 903 (the legs and the bar) into your geometry, your");
         head.push_back("element's halves ending at the terminals and your source's feed wire");
         head.push_back("across the gap. GW 900 is that feed wire for this deck alone, which");
@@ -122,11 +141,19 @@ void write_nec(std::ostream& out, const SweepResult& r, std::string_view version
     }
     for (const std::string& line : head) out << "CM " << compact(line) << '\n';
     out << "CE\n";
-    out << wire(feed_tag, across, {0.0, -y, 0.0}, {0.0, y, 0.0}, radius) << '\n';
+    out << wire(feed_tag, across_gap, {0.0, -g, 0.0}, {0.0, g, 0.0}, radius) << '\n';
+    // A gap other than the spacing: the legs start |g - S| / 2 back from the
+    // terminals, joined to them at 45 degrees (not along the feed wire).
+    const double offset = loop && gap != s ? std::abs(y - g) : 0.0;
+    if (offset > 0.0) {
+        const int pieces = segments_for(offset * 1.4142135623730951, s / across, radius);
+        out << wire(905, pieces, {0.0, -g, 0.0}, {-offset, -y, 0.0}, radius) << '\n';
+        out << wire(906, pieces, {-offset, y, 0.0}, {0.0, g, 0.0}, radius) << '\n';
+    }
     if (loop) {
-        out << wire(first_leg_tag, legs, {0.0, -y, 0.0}, {-leg, -y, 0.0}, radius) << '\n';
+        out << wire(first_leg_tag, legs, {-offset, -y, 0.0}, {-leg, -y, 0.0}, radius) << '\n';
         out << wire(bar_tag, across, {-leg, -y, 0.0}, {-leg, y, 0.0}, radius) << '\n';
-        out << wire(second_leg_tag, legs, {-leg, y, 0.0}, {0.0, y, 0.0}, radius) << '\n';
+        out << wire(second_leg_tag, legs, {-leg, y, 0.0}, {-offset, y, 0.0}, radius) << '\n';
     } else {
         out << dummy << '\n';
     }

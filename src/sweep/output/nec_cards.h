@@ -13,6 +13,12 @@
 //   GW 901  leg from (0, -S/2, 0) to (-L, -S/2, 0)
 //   GW 902  the bar from (-L, -S/2, 0) to (-L, +S/2, 0)
 //   GW 903  leg from (-L, +S/2, 0) back to (0, +S/2, 0)
+// The legs are the cut list's (with the coupling: for the element as
+// trimmed, the bar where it is clamped first), or the finishing step's with
+// --with-hairpin. The feed wire spans the gap (--gap, the spacing unless
+// told); with a gap other than the spacing the terminals stand at +-g/2,
+// the legs start |g - S| / 2 back from them, and GW 905 and 906 join them
+// at 45 degrees.
 // Tags from 900 up, clear of the low tags a model numbers its elements with. The wire radius is d/2; the
 // bar and the feed wire have 3 segments where S/3 is at least 8 radii (as
 // NEC-2's thin-wire kernel needs), else 1; the legs' segments about as long,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <complex>
 #include <vector>
 
 #include "formulas/design_lines.h"
@@ -89,9 +90,39 @@ std::string tuning_sentence(const TuningRate& rate, LengthUnit unit) {
     }
     text += " (its SWR " + swr_text(rate.best_swr) + " to " + swr_text(rate.moved_best_swr) + ")";
     const double change = rate.reactance_change_ohm;
-    text += std::string(", the hairpin's reactance ") + (change < 0.0 ? "falls " : "rises ") +
-            fixed(std::abs(change), 2) + " ohms";
+    text += std::string(rate.on_antenna ? ", the loop's reactance on the antenna " : ", the hairpin's reactance ") +
+            (change < 0.0 ? "falls " : "rises ") + fixed(std::abs(change), 2) + " ohms";
     return text;
+}
+
+std::vector<std::string> finish_steps(const SweepResult& r) {
+    std::vector<std::string> steps;
+    if (!r.coupling || !r.coupling->finish || !r.inputs.hairpin) return steps;
+    const FinishingStep& f = *r.coupling->finish;
+    const LengthUnit unit = r.inputs.hairpin->wire.unit;
+    const double move = f.step.leg_m - f.leg_m;
+    const std::string moved = length_text(std::abs(move), unit);
+    steps.push_back("Finish: put the bar at " + length_text(f.step.leg_m, unit) + " from the feed point to its centre" +
+                    (moved == length_text(0.0, unit)
+                         ? std::string(" (where it is)")
+                         : " (" + moved + (move < 0.0 ? " toward the feed point)" : " away from the feed point)")) +
+                    ".");
+    if (r.coupling->rates == CouplingRates::none) {
+        const double ohms = f.element_change_m;  // ohms of Xa without the element's length
+        steps.push_back(std::abs(ohms) < 0.05 ? std::string("Leave the element as it is.")
+                                              : "Element: Xa must change by " + fixed(ohms, 2) + " ohms (" +
+                                                    (ohms < 0.0 ? "shorten" : "lengthen") + " it).");
+    } else {
+        const LengthUnit change_in = r.element_trim ? change_unit(*r.element_trim) : LengthUnit::mm;
+        const double change = f.element_change_m;
+        steps.push_back(from_metres(std::abs(change), change_in) < 0.5
+                            ? std::string("Leave the element as it is.")
+                            : std::string(change < 0.0 ? "Shorten" : "Lengthen") + " the element by about " +
+                                  length_text(std::abs(change), change_in) + " in total (" +
+                                  length_text(std::abs(change) / 2, change_in) + " at each end).");
+    }
+    steps.push_back("Sweep again to check (a second finishing step: --with-hairpin with that sweep).");
+    return steps;
 }
 
 std::vector<std::string> cut_list(const SweepResult& r) {
@@ -113,7 +144,17 @@ std::vector<std::string> cut_list(const SweepResult& r) {
     // element as trimmed, where there is one.
     const std::optional<double> leg_m = trim && trim->hairpin_leg_m ? trim->hairpin_leg_m : r.design.physical_leg_m;
     const bool leg = r.design.has_loop && leg_m;
-    if (leg) {
+    if (leg && r.coupling) {
+        // Cut long for the bar's travel; the bar clamped first where the design puts it.
+        const Hairpin& h = *r.inputs.hairpin;
+        const CoupledCut& c = *r.coupling;
+        steps.push_back("Legs: two, each cut " + loop_length_text(c.leg_cut_m(), h.wire.unit).substr(9) +
+                        " long (" + length_text(c.allowance_m, h.wire.unit) + " for the bar's travel);\n"
+                        "     clamp the bar first at " + length_text(*leg_m, h.wire.unit) +
+                        " from the feed point to its centre.");
+        steps.push_back("Bar: " + length_text(to_metres(h.spacing), h.wire.unit) + " between wire centres, of the " +
+                        length_text(to_metres(h.wire), h.wire.unit) + " wire.");
+    } else if (leg) {
         const Hairpin& h = *r.inputs.hairpin;
         // loop_length_text's "each leg 368.8 mm (14.519 in)" without its "each leg ".
         const std::string length = loop_length_text(*leg_m, h.wire.unit).substr(9);
@@ -125,15 +166,25 @@ std::vector<std::string> cut_list(const SweepResult& r) {
         steps.push_back("Bar: " + length_text(to_metres(h.spacing), h.wire.unit) + " between wire centres, of the " +
                         length_text(to_metres(h.wire), h.wire.unit) + " wire.");
     }
-    if (trim && trim->method == TrimMethod::frequency_scaling) {
+    if (leg && r.coupling && !r.coupling->finish) {
+        const Hairpin& h = *r.inputs.hairpin;
+        const int decimals = h.wire.unit == LengthUnit::in ? 3 : 1;
+        const LengthUnit unit = h.wire.unit == LengthUnit::in ? LengthUnit::in : LengthUnit::mm;
+        steps.push_back("Sweep at the feed point with the hairpin fitted: that sweep as --with-hairpin,\n"
+                        "     with --leg " + fixed(from_metres(*leg_m, unit), decimals) + std::string(unit_name(unit)) +
+                        ", gives where to put the bar.");
+    } else if (trim && trim->method == TrimMethod::frequency_scaling) {
         const LengthUnit unit = change_unit(*trim);
         const int decimals = unit == LengthUnit::in ? 3 : 1;
         steps.push_back("Sweep again: that sweep as --after, with --changed-by " +
                         std::string(trim->change_m < 0.0 ? "-" : "") +
                         fixed(from_metres(std::abs(trim->change_m), unit), decimals) + std::string(unit_name(unit)) +
                         ", gives the rest of the change.");
-    } else if (trim || leg) {
+    } else if ((trim || leg) && !(r.coupling && r.coupling->finish)) {
         steps.push_back("Sweep again to check.");
+    }
+    if (r.coupling && r.coupling->finish) {
+        for (std::string& step : finish_steps(r)) steps.push_back(std::move(step));
     }
     if (leg && r.tuning) {
         steps.push_back("Tuning: " + tuning_sentence(*r.tuning, r.inputs.hairpin->wire.unit) +
@@ -221,6 +272,32 @@ std::string signed_fixed(double value, int decimals) {
     return text.front() == '-' ? text : "+" + text;
 }
 
+// The coupling the cut includes, and with --with-hairpin what that sweep shows.
+void write_coupling(std::ostream& out, const SweepResult& r) {
+    const CoupledCut& c = *r.coupling;
+    const LengthUnit unit = r.inputs.hairpin->wire.unit;
+    const std::complex<double> zm = c.design.zm;
+    out << "Coupling: the loop and the element share the feed gap of " << length_text(c.input.geometry.gap_m, unit)
+        << ": Zm " << fixed(zm.real(), 2) << (zm.imag() < 0.0 ? " - j" : " + j") << fixed(std::abs(zm.imag()), 2)
+        << " ohms at the cut's legs (the loop alone " << fixed(c.design.loop_ohm, 2) << " ohms);\n"
+        << "      the cut and the curves include it (--model loop leaves it out)\n";
+    if (c.rates == CouplingRates::element_line) {
+        out << "Element at the feed: " << length_text(c.element_diameter_m, LengthUnit::mm)
+            << (c.diameter_typical ? " (not given: a typical wavelength / 800; --element-diameter)" : "")
+            << ", for its line's rate\n";
+    }
+    if (c.finish) {
+        const FinishingStep& f = *c.finish;
+        const std::complex<double> fitted = f.step.zm;
+        out << "With the hairpin fitted: " << r.with_hairpin_name << ", legs " << length_text(f.leg_m, unit)
+            << ": Zin " << fixed(f.zin.real(), 3) << (f.zin.imag() < 0.0 ? " - j" : " + j")
+            << fixed(std::abs(f.zin.imag()), 3) << " ohms at F, SWR " << swr_text(f.swr_measured) << ";\n"
+            << "      Zm fitted " << fixed(fitted.real(), 2) << (fitted.imag() < 0.0 ? " - j" : " + j")
+            << fixed(std::abs(fitted.imag()), 2) << " ohms; after the finishing step SWR "
+            << swr_text(f.swr_expected) << " at F in the model\n";
+    }
+}
+
 // The element's trim as a length (with --element-length): how it was found;
 // what to cut is in the cut list at the report's end.
 void write_element_trim(std::ostream& out, const SweepResult& r) {
@@ -250,9 +327,20 @@ void write_element_trim(std::ostream& out, const SweepResult& r) {
             << signed_fixed(t.measured_rates.r_ohm_per_m * per_unit, 3) << rate_unit << '\n';
         out << "  (frequency scaling of the first sweep: " << scaling_rates() << ")\n";
         if (found) {
-            out << "  With Ra following, Xa is the required " << fixed(t.trimmed.x_ohm, 3) << " ohms (Ra "
+            out << "  With Ra following" << (r.coupling ? " and the coupling at the feed gap" : "")
+                << ", Xa is the required " << fixed(t.trimmed.x_ohm, 3) << " ohms (Ra "
                 << fixed(t.trimmed.r_ohm, 3) << " ohms) at " << length_text(t.length_m, t.measured.unit) << '\n';
         }
+    } else if (t.method == TrimMethod::element_line) {
+        out << '\n';
+        const CoupledCut& c = *r.coupling;
+        out << "  The element's own line (" << length_text(c.element_diameter_m, LengthUnit::mm)
+            << " at the feed): Xa " << signed_fixed(c.input.rate_x_ohm_per_m * per_unit, 3)
+            << rate_unit << ", Ra taken as not changing\n";
+        out << "  (frequency scaling of the sweep: " << scaling_rates()
+            << "; it moves the parasitic elements too)\n";
+        out << "  With the coupling at the feed gap, Xa is to be " << fixed(t.trimmed.x_ohm, 3) << " ohms (Ra "
+            << fixed(t.trimmed.r_ohm, 3) << " ohms) at " << length_text(t.length_m, t.measured.unit) << '\n';
     } else {
         out << '\n';
         if (found) {
@@ -284,7 +372,8 @@ void write_report(std::ostream& out, const SweepResult& r, bool quiet) {
         << " ohms\n";
     write_design(out, r);
 
-    out << "Trim: " << trim_sentence(r.design.trim_ohm) << '\n';
+    out << "Trim: " << (r.coupling ? "with the coupling at the feed gap, " : "") << trim_sentence(r.design.trim_ohm)
+        << '\n';
     if (r.design.has_loop) {
         const Hairpin& h = *r.inputs.hairpin;
         // The loop as built (legs, bar and feed gap as wire): the length to cut.
@@ -293,6 +382,7 @@ void write_report(std::ostream& out, const SweepResult& r, bool quiet) {
                 << " from the feed point to the centre of the bar; bar "
                 << length_text(to_metres(h.spacing), h.wire.unit) << " between wire centres\n";
         }
+        if (r.coupling) write_coupling(out, r);
         // The dialogue's ideal line, for comparison: not the length to cut
         // when the loop as built is there.
         out << "Line model: " << loop_length_text(r.design.loop_length_m, h.wire.unit)

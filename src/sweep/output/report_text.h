@@ -46,6 +46,9 @@ std::string loop_length_text(double metres, LengthUnit unit);
 std::string tuning_sentence(const TuningRate& rate, LengthUnit unit);
 // The cut list's lines, without line ends; none without a leg to cut.
 std::vector<std::string> cut_list(const SweepResult& result);
+// The finishing step's steps of the cut list (with --with-hairpin): where
+// to put the bar, what to do to the element; empty without one.
+std::vector<std::string> finish_steps(const SweepResult& result);
 // What was done to a sweep measured through `line`, as the report's second line.
 std::string through_sentence(const FeedLine& line);
 

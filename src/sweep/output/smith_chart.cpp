@@ -69,9 +69,9 @@ void smith_chart(std::string& svg, const SweepResult& r, const std::vector<std::
 
     // F on both traces.
     const std::complex<double> za(r.inputs.at_f.r_ohm, r.inputs.at_f.x_ohm);
-    const double xh = hairpin_reactance(r.hairpin, r.hairpin.design_hz);
     const std::complex<double> bare = reflection(za, r.inputs.line_ohm);
-    const std::complex<double> matched = reflection(with_hairpin(za, xh), r.inputs.line_ohm);
+    const std::complex<double> matched =
+        reflection(HairpinReactance(r.hairpin).across(za, r.hairpin.design_hz), r.inputs.line_ohm);
     for (const auto& [g, colour] : {std::pair{bare, antenna_colour}, std::pair{matched, hairpin_colour}}) {
         svg += "<circle cx=\"" + n(px(g)) + "\" cy=\"" + n(py(g)) + "\" r=\"5\" fill=\"#ffffff\" stroke=\"" +
                std::string(colour) + "\" stroke-width=\"2.5\"/>\n";
