@@ -44,15 +44,37 @@ inline std::string escape(std::string_view text) {
     return out;
 }
 
+// Built by appending: GCC 12 at -O3 warns (-Wrestrict, wrongly) on a
+// literal added to a temporary string once these are inlined.
 inline std::string text(double x, double y, std::string_view content, std::string_view attributes = "") {
-    std::string s = "<text x=\"" + n(x) + "\" y=\"" + n(y) + "\"";
-    if (!attributes.empty()) s += " " + std::string(attributes);
-    return s + ">" + escape(content) + "</text>\n";
+    std::string s = "<text x=\"";
+    s += n(x);
+    s += "\" y=\"";
+    s += n(y);
+    s += '"';
+    if (!attributes.empty()) {
+        s += ' ';
+        s += attributes;
+    }
+    s += '>';
+    s += escape(content);
+    s += "</text>\n";
+    return s;
 }
 
 inline std::string line(double x1, double y1, double x2, double y2, std::string_view attributes) {
-    return "<line x1=\"" + n(x1) + "\" y1=\"" + n(y1) + "\" x2=\"" + n(x2) + "\" y2=\"" + n(y2) + "\" " +
-           std::string(attributes) + "/>\n";
+    std::string s = "<line x1=\"";
+    s += n(x1);
+    s += "\" y1=\"";
+    s += n(y1);
+    s += "\" x2=\"";
+    s += n(x2);
+    s += "\" y2=\"";
+    s += n(y2);
+    s += "\" ";
+    s += attributes;
+    s += "/>\n";
+    return s;
 }
 
 // The Smith chart, right of the SWR chart, of the points `drawn`.
