@@ -331,7 +331,7 @@ export const fieldCases = [
         if (look.pageWidth > PHONE.width) problems.push(`the page is ${look.pageWidth} px wide`);
         // The answer is the report's: each leg as the report's cut list says it.
         const report = await page.$eval('#sweep-stdout', (e) => e.textContent);
-        const leg = /Legs: two, each ([\d.]+ mm)/.exec(report);
+        const leg = /Legs: two, each (?:cut )?([\d.]+ mm)/.exec(report);
         if (!leg || !look.text.includes(leg[1])) problems.push(`the leg ${leg && leg[1]} is not in the answer: ${JSON.stringify(look.text)}`);
         const change = /(Shorten|Lengthen) the element by about ([\d.]+ mm)/.exec(report);
         if (!change || !look.text.includes(change[2])) problems.push(`the element's change ${change && change[2]} is not in the answer`);

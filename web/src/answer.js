@@ -55,7 +55,14 @@ export function answerLines(json, unit = 'mm', elementUnit = unit) {
             : `${trim.action} it: Xa must change by ${trim.reactance_change_ohm.toFixed(2)} ohms (fill in its length for how much)` });
     }
     const leg = typeof trim.hairpin_leg_length_m === 'number' ? trim.hairpin_leg_length_m : json.loop && json.loop.leg_length_m;
-    if (typeof leg === 'number') lines.push({ label: 'Each leg', value: `${lengthText(leg, unit)}, feed point to bar centre` });
+    // Cut long for the bar's travel where the cut list says so, the bar
+    // clamped first at the designed leg.
+    const cut = json.coupling && typeof json.coupling.leg_cut_length_m === 'number' ? json.coupling.leg_cut_length_m : null;
+    if (typeof leg === 'number' && cut !== null) {
+        lines.push({ label: 'Each leg', value: `cut ${lengthText(cut, unit)}; bar first at ${lengthText(leg, unit)} from the feed point` });
+    } else if (typeof leg === 'number') {
+        lines.push({ label: 'Each leg', value: `${lengthText(leg, unit)}, feed point to bar centre` });
+    }
     if (json.loop && typeof json.loop.bar_length_m === 'number') {
         lines.push({ label: 'Bar', value: `${lengthText(json.loop.bar_length_m, unit)} between wire centres` });
     }

@@ -19,10 +19,13 @@ import { answerLines, jsonHead, unitOf, POINTS_START } from './answer.js';
 const REPORT_LINES = 5000;
 const HEAD_LINES = 200;
 const TAIL_LINES = 50;
-const CHART_SIZE = '1000x564';
-const CHART_PIECES = [
-    { name: 'swr', box: [0, 0, 600, 445], alt: 'SWR against frequency of this run' },
-    { name: 'legend', box: [60, 445, 270, 112], alt: 'The legend of the SWR chart' },
+// hairpin-sweep's chart is 1000 wide; its legend below the SWR chart grows
+// with the curves shown, so the chart's height varies.
+const CHART_WIDTH = 1000;
+const LEGEND_TOP = 445;
+const chartPieces = (height) => [
+    { name: 'swr', box: [0, 0, 600, LEGEND_TOP], alt: 'SWR against frequency of this run' },
+    { name: 'legend', box: [60, LEGEND_TOP, 270, height - LEGEND_TOP], alt: 'The legend of the SWR chart' },
     { name: 'smith', box: [625, 55, 375, 395], alt: 'The Smith chart of this run' },
 ];
 const narrow = () => window.matchMedia('(max-width: 600px)').matches;
@@ -117,8 +120,8 @@ export class ResultView {
 
     // The chart fits the page. On a narrow screen it is shown in three
     // pieces stacked, each as wide as the screen allows: the SWR chart, its
-    // legend (larger) and the Smith chart (CHART_PIECES: the places of
-    // hairpin-sweep's chart of CHART_SIZE). A tap opens the whole chart on
+    // legend (larger) and the Smith chart (chartPieces: their places in
+    // hairpin-sweep's chart). A tap opens the whole chart on
     // its own, where it can be zoomed.
     async showChart(svg) {
         const picture = document.getElementById('sweep-picture');
@@ -127,8 +130,8 @@ export class ResultView {
         const url = this.url(svg, 'image/svg+xml');
         const whole = element('a', { href: url, target: '_blank', rel: 'noopener', title: 'The chart on its own' });
         const size = /<svg[^>]*\swidth="([\d.]+)"[^>]*\sheight="([\d.]+)"/.exec(await svg.slice(0, 2000).text());
-        if (narrow() && size && `${size[1]}x${size[2]}` === CHART_SIZE) {
-            for (const { box, alt, name } of CHART_PIECES) {
+        if (narrow() && size && Number(size[1]) === CHART_WIDTH && Number(size[2]) > LEGEND_TOP + 20) {
+            for (const { box, alt, name } of chartPieces(Number(size[2]))) {
                 const piece = element('img', { src: `${url}#svgView(viewBox(${box.join(',')}))`, alt, className: `piece ${name}` });
                 piece.style.aspectRatio = `${box[2]} / ${box[3]}`;
                 whole.append(piece);
