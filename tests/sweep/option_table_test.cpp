@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
-#include <regex>
+#include <string_view>
 #include <sstream>
 #include <string>
 
@@ -19,21 +19,63 @@
 namespace hairpin::sweep {
 namespace {
 
+// The text with every "\-" made `dash` and every font change (\fR, \fP,
+// \fB, \fI) left out.
+std::string plain(const std::string& text, std::string_view dash) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text.compare(i, 2, "\\-") == 0) {
+            out += dash;
+            ++i;
+        } else if (text.compare(i, 2, "\\f") == 0 && i + 2 < text.size() &&
+                   std::string_view("RPBI").find(text[i + 2]) != std::string_view::npos) {
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// A heading line of the OPTIONS section (".B", ".BI" or ".BR", then the
+// long option, then its value's name, quoted or not), as name and value;
+// false for any other line. (Read by hand: GCC 12 warns, wrongly, inside
+// <regex> in the sanitizers' build.)
+bool option_heading(const std::string& line, std::string& name, std::string& value) {
+    std::size_t p = 0;
+    for (const char* macro : {".B ", ".BI ", ".BR "}) {
+        if (line.rfind(std::string(macro) + "\\-\\-", 0) == 0) p = std::string(macro).size() + 4;
+    }
+    if (p == 0) return false;
+    const std::size_t start = p;
+    while (p < line.size() && ((line[p] >= 'a' && line[p] <= 'z') || (line[p] >= '0' && line[p] <= '9') ||
+                               line[p] == '-' || line[p] == '\\')) {
+        ++p;
+    }
+    if (p == start) return false;
+    name = plain(line.substr(start, p - start), "-");
+    value.clear();
+    if (p < line.size() && line[p] == ' ') {
+        ++p;
+        if (p < line.size() && line[p] == '"') ++p;
+        if (p < line.size() && line[p] == ' ') ++p;
+        const std::size_t end = line.find('"', p);
+        value = plain(line.substr(p, end == std::string::npos ? std::string::npos : end - p), "");
+    }
+    return true;
+}
+
 // The options of the manual page's OPTIONS section, each with its value's
 // name ("" for one without a value): the heading lines after .TP or .TQ,
 // ".BI \-\-through\-vf " VF"" -> {"through-vf", "VF"}.
 std::map<std::string, std::string> manual_options() {
     std::ifstream page(HAIRPIN_SOURCE_DIR "/man/hairpin-sweep.1");
     std::map<std::string, std::string> options;
-    std::string line, previous;
+    std::string line, previous, name, value;
     bool in_options = false;
-    const std::regex heading(R"re(^\.B[IR]? \\-\\-([a-z0-9\\-]+)(?: "? ?([^"]*)"?)?.*$)re");
     while (std::getline(page, line)) {
         if (line.rfind(".SH ", 0) == 0) in_options = line == ".SH OPTIONS";
-        std::smatch m;
-        if (in_options && (previous == ".TP" || previous == ".TQ") && std::regex_match(line, m, heading)) {
-            std::string name = std::regex_replace(m[1].str(), std::regex(R"(\\-)"), "-");
-            std::string value = std::regex_replace(m[2].str(), std::regex(R"(\\-|\\f[RPBI])"), "");
+        if (in_options && (previous == ".TP" || previous == ".TQ") && option_heading(line, name, value)) {
             options[name] = value;
         }
         previous = line;
