@@ -235,7 +235,10 @@ TEST(SweepProgram, DataErrors) {
          "between 0 and the line's 20 ohms, so it cannot match this antenna; it would on a line above that "
          "(--line 30 keeps Ra at 73 % of it), or on this line through a 1:1.5 impedance transformer at the feed "
          "point, which presents 30 ohms to the hairpin (--line 30 designs it)\n"},
-        {"Ra zero", {"program/short_at_edge.csv", "--frequency", "14"},
+        {"Ra zero, after the warning on the point that gives it",
+         {"program/short_at_edge.csv", "--frequency", "14"},
+         "hairpin-sweep: warning: 1 point at 14 MHz has |S| >= 1 (R <= 0 ohms), which no antenna gives: is the "
+         "analyzer calibrated?\n"
          "hairpin-sweep: program/short_at_edge.csv: at 14 MHz Ra is 0 ohms: a hairpin can only match a resistance "
          "between 0 and the line's 50 ohms, so it cannot match this antenna\n"},
         {"no loop short enough for the loop model", {"s_ri_mhz_r50.s1p", "--frequency", "14.2", "--wire", "2mm",
@@ -307,11 +310,20 @@ TEST(SweepProgram, NoMatchWritesTheAntennaAlone) {
         const Outcome run = sweep(arguments, dir.path);
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.out, "") << "no report";
-        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
-        EXPECT_NE(run.err.find("so it cannot match this antenna"), std::string::npos) << run.err;
-        EXPECT_NE(run.err.find("; the other outputs asked for show the antenna alone\n"), std::string::npos) << run.err;
+        // One error line, after any warning.
+        std::vector<std::string> said;
+        std::istringstream err_lines(run.err);
+        for (std::string line; std::getline(err_lines, line);) said.push_back(line);
+        ASSERT_FALSE(said.empty());
+        const std::string error = said.back();
+        said.pop_back();
+        for (const std::string& line : said) EXPECT_EQ(line.rfind("hairpin-sweep: warning: ", 0), 0u) << line;
+        EXPECT_EQ(error.rfind("hairpin-sweep: ", 0), 0u) << error;
+        EXPECT_EQ(error.rfind("hairpin-sweep: warning: ", 0), std::string::npos) << error;
+        EXPECT_NE(error.find("so it cannot match this antenna"), std::string::npos) << run.err;
+        EXPECT_NE(error.find("; the other outputs asked for show the antenna alone"), std::string::npos) << error;
         const bool nec = std::find(arguments.begin(), arguments.end(), "--nec") != arguments.end();
-        EXPECT_EQ(run.err.find("--nec is not written: there is no hairpin") != std::string::npos, nec) << run.err;
+        EXPECT_EQ(error.find("--nec is not written: there is no hairpin") != std::string::npos, nec) << error;
         std::vector<std::string> expected_files{"out.csv", "out.json", "out.s1p", "out.svg"};
         EXPECT_EQ(dir.names(), expected_files) << "every output but the cards, no temporary file";
 
