@@ -64,6 +64,35 @@ Expected<Sweep, DataError> feed_point_sweep(const std::string& path, const RunOp
     return std::move(*read);
 }
 
+// Why no hairpin matches Ra at F, and, when Ra is above the line's
+// impedance, what would: a line above Ra (rounded up to 5 ohms, Ra at most
+// suggested_ra_share of it), and the smallest usual impedance transformer
+// at the feed point that presents such an impedance on this line.
+// Ra 81.9 on 50 ohms -> --line 105, or 1:2.25 (112.5 ohms).
+Unmatched unmatched_at(const RunOptions& o, const SweepDesign& d) {
+    Unmatched u;
+    u.ra_ohm = d.Ra;
+    u.reason = "at " + shortest(o.frequency_mhz) + " MHz Ra is " + shortest(d.Ra) +
+               " ohms: a hairpin can only match a resistance between 0 and the line's " + shortest(d.FLI) +
+               " ohms, so it cannot match this antenna";
+    if (!(d.Ra >= d.FLI) || !std::isfinite(d.Ra)) return u;
+    const double needed_ohm = d.Ra / suggested_ra_share;
+    u.line_ohm = std::ceil(needed_ohm / 5.0) * 5.0;
+    // The line the sweep was moved through keeps its impedance whatever --line says.
+    const std::string through_z0 = o.through ? " --through-z0 " + shortest(o.through->z0_ohm) : "";
+    u.reason += "; it would on a line above that (--line " + shortest(u.line_ohm) +
+                through_z0 + " keeps Ra at " + fixed(100.0 * d.Ra / u.line_ohm, 0) + " % of it)";
+    for (const double ratio : {1.5, 2.0, 2.25, 4.0, 6.0, 9.0, 16.0}) {
+        if (ratio * o.line_ohm < needed_ohm) continue;
+        u.transformer_ratio = ratio;
+        u.reason += ", or on this line through a 1:" + shortest(ratio) +
+                    " impedance transformer at the feed point, which presents " + shortest(ratio * o.line_ohm) +
+                    " ohms to the hairpin (--line " + shortest(ratio * o.line_ohm) + through_z0 + " designs it)";
+        break;
+    }
+    return u;
+}
+
 // The design at F, and the hairpin across frequency it gives: `r`'s inputs,
 // design and hairpin, or why the sweep cannot be matched.
 std::optional<std::string> design(const RunOptions& o, const std::vector<SweepPoint>& points, SweepResult& r) {
@@ -78,10 +107,10 @@ std::optional<std::string> design(const RunOptions& o, const std::vector<SweepPo
     r.inputs.at_f = *at_f;
     r.design = design_at(r.inputs);
     const SweepDesign& d = r.design;
+    r.hairpin.design_hz = o.frequency_hz;
     if (!(d.Ra > 0.0f) || !(d.Ra < d.FLI)) {
-        return "at " + shortest(o.frequency_mhz) + " MHz Ra is " + shortest(d.Ra) +
-               " ohms: a hairpin can only match a resistance between 0 and the line's " + shortest(d.FLI) +
-               " ohms, so it cannot match this antenna";
+        r.unmatched = unmatched_at(o, d);
+        return r.unmatched->reason;
     }
     if (d.match.failure.failed()) return "the match analysis at " + shortest(o.frequency_mhz) + " MHz has no result";
     if (d.has_loop && d.loop.failure.failed()) {
@@ -211,10 +240,21 @@ Expected<SweepResult, DataError> run_analysis(const RunOptions& o, const InputOp
     r.warnings = std::move(warnings);
     r.limit = o.limit;
     r.through = o.through;
-    if (std::optional<std::string> unmatched = design(o, points, r)) return data_error(o.input, std::move(*unmatched));
+    std::optional<std::string> failed = design(o, points, r);
+    if (failed && !r.unmatched) return data_error(o.input, std::move(*failed));
     Expected<BandWindow, std::string> window = choose_window(o.band, r.sweep_low_hz, r.sweep_high_hz, o.frequency_hz);
     if (!window) return data_error(o.input, std::move(window.error()));
     r.window = *window;
+    if (r.unmatched) {
+        // No hairpin: the antenna's own curves over the window, for the
+        // outputs that show it alone; no trim, no coupling, no tuning.
+        r.design = SweepDesign{};
+        r.hairpin.model = o.model;
+        r.hairpin.xhp_ohm = 0.0;
+        compute_result(std::move(points), r);
+        r.tuning.reset();
+        return r;
+    }
     if (o.element_length) {
         if (std::optional<DataError> error = trim(o, points, open, r)) return Failed(std::move(*error));
     }

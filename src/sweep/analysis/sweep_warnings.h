@@ -44,6 +44,9 @@ inline constexpr double gap_share = 0.01;
 // Ra below this, or above this share of the line, makes a poor hairpin.
 inline constexpr double lowest_practical_ra_ohm = 5.0;
 inline constexpr double highest_practical_ra_share = 0.9;
+// What a run that cannot match suggests instead keeps Ra at most this share
+// of the impedance the hairpin matches to: clear of the warning above.
+inline constexpr double suggested_ra_share = 0.8;
 // Xa's change between two sweeps must exceed this many times their scatter.
 inline constexpr double change_to_scatter = 10.0;
 // The measured rate of Xa against frequency scaling's: within these.
