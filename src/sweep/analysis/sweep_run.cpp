@@ -7,6 +7,7 @@
 
 #include "sweep/analysis/coupled_cut.h"
 #include "sweep/analysis/element_trim.h"
+#include "sweep/analysis/smoothed_impedance.h"
 #include "sweep/analysis/sweep_warnings.h"
 #include "sweep/numbers/number_text.h"
 #include "sweep/numbers/shown_text.h"
@@ -73,15 +74,27 @@ std::optional<std::string> design(const RunOptions& o, const std::vector<SweepPo
     r.inputs.Freq = o.Freq;
     r.inputs.FLI = o.FLI;
     r.inputs.hairpin = o.hairpin;
-    const std::optional<Impedance> at_f = interpolate_impedance(points, o.frequency_hz);
+    std::optional<Impedance> at_f = interpolate_impedance(points, o.frequency_hz);
     if (!at_f) return outside_sweep_message(o.frequency_mhz, points);
+    if (o.smooth_points != 0) {
+        if (o.smooth_points > points.size()) {
+            return "--smooth " + std::to_string(o.smooth_points) + " fits that many points nearest F, but the sweep "
+                   "has " + std::to_string(points.size());
+        }
+        r.smoothing = smoothed_impedance(points, o.frequency_hz, o.smooth_points);
+        if (!r.smoothing) return "--smooth " + std::to_string(o.smooth_points) + ": no fit through those points";
+        at_f = r.smoothing->at_f;
+    }
     r.inputs.at_f = *at_f;
     r.design = design_at(r.inputs);
     const SweepDesign& d = r.design;
     if (!(d.Ra > 0.0f) || !(d.Ra < d.FLI)) {
+        // Between points far apart, or across a sharp resonance, the
+        // interpolated Ra may say nothing of the antenna.
+        const std::string coarse = coarse_sweep_clause(points, o.frequency_hz, d.FLI);
         return "at " + shortest(o.frequency_mhz) + " MHz Ra is " + shortest(d.Ra) +
                " ohms: a hairpin can only match a resistance between 0 and the line's " + shortest(d.FLI) +
-               " ohms, so it cannot match this antenna";
+               " ohms, so it cannot match this antenna" + coarse;
     }
     if (d.match.failure.failed()) return "the match analysis at " + shortest(o.frequency_mhz) + " MHz has no result";
     if (d.has_loop && d.loop.failure.failed()) {
