@@ -42,7 +42,8 @@ Two more models show sweeps too coarse or too noisy for the design at F:
   every 200 kHz from 13.8 to 14.6 MHz (five points, one on the tank's
   peak: between it and the next, R is interpolated far above the antenna's).
 - the Yagi element's model above, every 1 kHz from 14.1 to 14.3 MHz, clean
-  (noise_clean.s1p) and with R and X each jittered by up to +-0.6 ohms
+  (noise_clean.s1p) and with R jittered by up to +-0.6 ohms and X by up to
+  +-0.05 ohms, as a small analyzer's R jitters far more than its X
   (noise_jitter.s1p; uniform, from a 32-bit linear congruential generator
   seeded with 27, so the same on every run).
 Both as "# Hz Z RI R 50" (z = Za / 50), 12 significant digits.
@@ -227,7 +228,7 @@ def z_sweep(comment, frequencies, za_of, noise=None):
     for i, f in enumerate(frequencies):
         za = za_of(f)
         if noise:
-            za += complex(noise[2 * i], noise[2 * i + 1])
+            za += noise[i]
         lines.append("%d %s %s" % (f, num(za.real / 50.0), num(za.imag / 50.0)))
     return "\n".join(lines) + "\n"
 
@@ -238,13 +239,15 @@ def fragile_sweeps():
     every = lambda low, high, step: list(range(low, high + 1, step))
     noisy = "Yagi driven element model near 14.2 MHz, every 1 kHz (make_fixtures.py)"
     grid_1k = every(14_100_000, 14_300_000, 1_000)
+    unit = jitter(2 * len(grid_1k), 27, 1.0)
+    noise = [complex(0.6 * unit[2 * i], 0.05 * unit[2 * i + 1]) for i in range(len(grid_1k))]
     return {
         "sharp_fine.s1p": z_sweep(sharp + ", every 2 kHz", every(13_900_000, 14_500_000, 2_000), sharp_impedance),
         "sharp_coarse.s1p": z_sweep(sharp + ", every 40 kHz", every(13_900_000, 14_500_000, 40_000), sharp_impedance),
         "sharp_five.s1p": z_sweep(sharp + ", five points", every(13_800_000, 14_600_000, 200_000), sharp_impedance),
         "noise_clean.s1p": z_sweep(noisy, grid_1k, impedance),
-        "noise_jitter.s1p": z_sweep(noisy + ", R and X jittered by up to 0.6 ohms", grid_1k, impedance,
-                                    jitter(2 * len(grid_1k), 27, 0.6)),
+        "noise_jitter.s1p": z_sweep(noisy + ", R jittered by up to 0.6 ohms, X by up to 0.05", grid_1k, impedance,
+                                    noise),
     }
 
 

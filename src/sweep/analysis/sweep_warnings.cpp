@@ -160,7 +160,7 @@ void narrow_feature_warnings(const SweepResult& r, std::vector<std::string>& war
                            "guesses; " + finer_text(z->width_hz));
     }
     const auto dip = [&](const Band& band, const char* curve) {
-        if (!band.found || band.open_low || band.open_high) return;
+        if (!band.found || !band.around_f || band.open_low || band.open_high) return;
         const double centre = (band.low_hz + band.high_hz) / 2.0;
         const double gap = std::max({spacing_at(points, centre), spacing_at(points, band.low_hz),
                                      spacing_at(points, band.high_hz)});
@@ -236,7 +236,13 @@ void neighbour_warning(const SweepResult& r, std::vector<std::string>& warnings)
         if (i >= 2) carried(i - 2, i - 1);
         if (above + 1 < n) carried(above, above + 1);
     }
-    const std::string what = base->is_reactance ? "the hairpin's reactance" : "the leg";
+    const std::string what = (base->is_reactance ? "the hairpin's reactance of " : "the leg of ") +
+                             size_text(base->value, base->is_reactance, r.inputs);
+    const std::string remedy = r.smoothing ? "smooth over more points (--smooth N) or sweep finer around F"
+                                           : "sweep finer around F, or fit the points near F (--smooth N, e.g. "
+                                             "--smooth 21)";
+    // A model's points have no noise: only their spacing can be at fault.
+    const std::string decides = r.format == SweepFormat::nec_output ? "the sampling" : "the sampling or the analyzer's noise";
     std::optional<std::string> worst;
     double worst_share = neighbour_leg_share;
     for (const Variant& v : variants) {
@@ -247,24 +253,19 @@ void neighbour_warning(const SweepResult& r, std::vector<std::string>& warnings)
                                   fixed(v.at_f.x_ohm, 2) + " ohms)" +
                                   (r.smoothing ? "" : " instead of between the points around F");
         if (!moved) {
-            worst = what + " " + (base->is_reactance ? "of " : "") + size_text(base->value, base->is_reactance, r.inputs) +
-                    " has no value " + taken + ": no hairpin matches that";
+            worst = what + " has none " + taken + ": no hairpin matches that; " + decides + " decides whether one matches at all; " + remedy;
             break;
         }
         const double share = (moved->value - base->value) / base->value;
         if (std::abs(share) > worst_share) {
             worst_share = std::abs(share);
-            worst = what + " " + (base->is_reactance ? "of " : "") + size_text(base->value, base->is_reactance, r.inputs) +
-                    " becomes " + size_text(moved->value, base->is_reactance, r.inputs) + " (" +
-                    (share > 0.0 ? "+" : "") + fixed(share * 100.0, 1) + " %) " + taken;
+            worst = what + " becomes " + size_text(moved->value, base->is_reactance, r.inputs) + " (" +
+                    (share > 0.0 ? "+" : "") + fixed(share * 100.0, 1) + " %) " + taken + ", more than 1 %: " +
+                    (r.smoothing ? "the fit still follows the noise; " : decides + " decides it; ") +
+                    remedy;
         }
     }
-    if (!worst) return;
-    warnings.push_back(*worst + (r.smoothing ? ", more than 1 %: the fit still follows the noise; smooth over more "
-                                               "points (--smooth N) or sweep finer around F"
-                                             : ", more than 1 %: the sampling "
-                                               "or the analyzer's noise decides it; sweep finer around F, or fit the "
-                                               "points near F (--smooth N, e.g. --smooth 21)"));
+    if (worst) warnings.push_back(*worst);
 }
 
 // The wires closer than 5 diameters, and a leg shorter than twice the

@@ -14,12 +14,15 @@
 // and where the design's answer hangs on the sampling (fragility):
 //   narrow resonance  a zero of the reactance in the window about 2 R / |dX/df|
 //                  wide, less than 3 of the sweep's spacings there
-//   narrow dip     the antenna's or the hairpin's band within the SWR limit
-//                  narrower than 3 spacings (closed at both ends)
+//   narrow dip     the antenna's or the hairpin's band around F within the
+//                  SWR limit narrower than 3 spacings (closed at both ends)
 //   neighbours     the leg (or, without --wire, the hairpin's reactance)
-//                  changes by more than 1 % when Ra and Xa at F are taken
-//                  from either point around F instead of between them (with
-//                  --smooth: from the fit over the points shifted by one)
+//                  changes by more than 1 % when Ra and Xa at F are carried
+//                  to F along the line through the two points below F, or
+//                  the two above, instead of between the two around it
+//                  (smooth curves: nearly the same; noise or a bend the
+//                  points cannot follow: not); with --smooth, from the fit
+//                  over the points shifted by one
 //   close wires    the spacing below 5 wire diameters (the wires' proximity,
 //                  which no model here takes, and a unit slip)
 //   short leg      the leg to cut shorter than twice the spacing
