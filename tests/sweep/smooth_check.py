@@ -119,7 +119,8 @@ def main():
             print("not checked (scikit-rf cannot read it: %s): %s" % (error, path))
             continue
         for count in (5, 9, 21, 51, 101):
-            cases.append((os.path.basename(path), path, points, f_mhz, count))
+            if count <= len(points):
+                cases.append((os.path.basename(path), path, points, f_mhz, count))
 
     problems = 0
     for label, path, points, f_mhz, count in cases:

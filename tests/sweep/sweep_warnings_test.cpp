@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -206,7 +207,8 @@ TEST(SweepWarnings, TheExampleSweepIsClean) {
 // Designs that hang on the sampling, on sweeps of known models
 // (make_fixtures.py): the coarse and the jittered one warn, the fine and the
 // clean one of the same model do not, and the unit slips of --wire and
-// --spacing are said. Each row's warnings by their beginnings, in order.
+// --spacing are said. Each row's warnings by their beginnings, in order;
+// "{leg}" in one stands for the leg the run cuts (the JSON's, in mm).
 TEST(SweepWarnings, FragileDesigns) {
     const std::string example = std::string(HAIRPIN_SOURCE_DIR) + "/examples/driven_element_20m.s1p";
     struct Row {
@@ -222,7 +224,7 @@ TEST(SweepWarnings, FragileDesigns) {
          {"the resonance at 14.2", "the band within SWR 2 with the hairpin is "}},
         {"a clean sweep every 1 kHz", "noise_clean.s1p", {"--frequency", "14.2"}, {}},
         {"the same jittered by up to 0.6 ohms", "noise_jitter.s1p", {"--frequency", "14.2"},
-         {"the leg of 363.0 mm becomes "}},
+         {"the leg of {leg} mm becomes "}},
         {"the jittered one fitted over 21 points", "noise_jitter.s1p", {"--frequency", "14.2", "--smooth", "21"}, {}},
         {"without --wire, the hairpin's reactance", "noise_jitter.s1p", {"--frequency", "14.2", "--no-wire"},
          {"the hairpin's reactance of "}},
@@ -234,10 +236,10 @@ TEST(SweepWarnings, FragileDesigns) {
         {"5 diameters exactly", example, {"--frequency", "14.2", "--wire", "5mm", "--spacing", "25mm"}, {}},
         {"a leg shorter than twice the spacing", example,
          {"--frequency", "14.2", "--wire", "2mm", "--spacing", "200mm"},
-         {"the leg, 328.3 mm, is shorter than twice the spacing (200.0 mm): "}},
+         {"the leg, {leg} mm, is shorter than twice the spacing (200.0 mm): "}},
         {"the ideal line's leg too", example,
          {"--frequency", "14.2", "--wire", "2mm", "--spacing", "100mm", "--model", "stub"},
-         {"the leg, 199.7 mm, is shorter than twice the spacing (100.0 mm): "}},
+         {"the leg, {leg} mm, is shorter than twice the spacing (100.0 mm): "}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
@@ -256,12 +258,21 @@ TEST(SweepWarnings, FragileDesigns) {
         args.insert(args.end(), {"--json", "run.json"});
         const Outcome run = sweep(args, dir.path);
         ASSERT_EQ(run.status, 0) << run.err;
-        const Json warnings = Json::parse(read_file(dir.path / "run.json"))["warnings"];
+        const Json j = Json::parse(read_file(dir.path / "run.json"));
+        const Json& warnings = j["warnings"];
         ASSERT_EQ(warnings.size(), row.starts.size()) << run.err;
         std::string err;
         for (std::size_t i = 0; i < row.starts.size(); ++i) {
             const std::string warning = warnings[i].get<std::string>();
-            EXPECT_EQ(warning.rfind(row.starts[i], 0), 0u) << warning;
+            std::string start = row.starts[i];
+            if (const auto at = start.find("{leg}"); at != std::string::npos) {
+                const Json& leg = j["loop"]["leg_length_m"].is_number() ? j["loop"]["leg_length_m"]
+                                                                        : j["loop"]["line_model_leg_length_m"];
+                char mm[32];
+                std::snprintf(mm, sizeof mm, "%.1f", leg.get<double>() * 1000.0);
+                start.replace(at, 5, mm);
+            }
+            EXPECT_EQ(warning.rfind(start, 0), 0u) << warning;
             err += "hairpin-sweep: warning: " + warning + "\n";
         }
         EXPECT_EQ(run.err, err);

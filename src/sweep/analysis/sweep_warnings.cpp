@@ -175,15 +175,25 @@ void narrow_feature_warnings(const SweepResult& r, std::vector<std::string>& war
     dip(r.matched.at_limit, "with the hairpin");
 }
 
-// The leg as the design gives it from Ra and Xa at F: the loop as built,
-// else the ideal line's, else (without --wire) the hairpin's reactance;
-// nothing when that design cannot be matched.
+// The leg as the design gives it from Ra and Xa at F: with the coupling at
+// the feed gap the cut's (its rates kept), else the loop as built, else the
+// ideal line's, else (without --wire) the hairpin's reactance; nothing when
+// that design cannot be matched.
 struct DesignedSize {
     double value = 0.0;
     bool is_reactance = false;
 };
 
-std::optional<DesignedSize> designed_size(const DesignInputs& inputs) {
+std::optional<DesignedSize> designed_size(const SweepResult& r, const Impedance& at_f) {
+    if (r.coupling) {
+        CoupledDesignInput in = r.coupling->input;
+        in.za = {at_f.r_ohm, at_f.x_ohm};
+        const std::optional<CoupledDesign> coupled = design_with_coupling(in);
+        if (!coupled) return std::nullopt;
+        return DesignedSize{coupled->leg_m, false};
+    }
+    DesignInputs inputs = r.inputs;
+    inputs.at_f = at_f;
     const SweepDesign d = design_at(inputs);
     if (!(d.Ra > 0.0f) || !(d.Ra < d.FLI) || d.match.failure.failed()) return std::nullopt;
     if (!d.has_loop) return DesignedSize{static_cast<double>(d.match.XHP), true};
@@ -203,7 +213,7 @@ std::string size_text(double value, bool is_reactance, const DesignInputs& input
 void neighbour_warning(const SweepResult& r, std::vector<std::string>& warnings) {
     const std::vector<SweepPoint>& points = r.curves.sweep();
     const double f = r.hairpin.design_hz;
-    const std::optional<DesignedSize> base = designed_size(r.inputs);
+    const std::optional<DesignedSize> base = designed_size(r, r.inputs.at_f);
     if (!base || !(base->value > 0.0) || points.size() < 2) return;
     struct Variant {
         Impedance at_f;
@@ -246,9 +256,7 @@ void neighbour_warning(const SweepResult& r, std::vector<std::string>& warnings)
     std::optional<std::string> worst;
     double worst_share = neighbour_leg_share;
     for (const Variant& v : variants) {
-        DesignInputs in = r.inputs;
-        in.at_f = v.at_f;
-        const std::optional<DesignedSize> moved = designed_size(in);
+        const std::optional<DesignedSize> moved = designed_size(r, v.at_f);
         const std::string taken = "with Ra and Xa at F from " + v.from + " (" + fixed(v.at_f.r_ohm, 2) + ", " +
                                   fixed(v.at_f.x_ohm, 2) + " ohms)" +
                                   (r.smoothing ? "" : " instead of between the points around F");
@@ -260,7 +268,7 @@ void neighbour_warning(const SweepResult& r, std::vector<std::string>& warnings)
         if (std::abs(share) > worst_share) {
             worst_share = std::abs(share);
             worst = what + " becomes " + size_text(moved->value, base->is_reactance, r.inputs) + " (" +
-                    (share > 0.0 ? "+" : "") + fixed(share * 100.0, 1) + " %) " + taken + ", more than 1 %: " +
+                    (share > 0.0 ? "+" : "") + fixed(share * 100.0, 2) + " %) " + taken + ", more than 1 %: " +
                     (r.smoothing ? "the fit still follows the noise; " : decides + " decides it; ") +
                     remedy;
         }
@@ -295,7 +303,10 @@ void build_warnings(const SweepResult& r, std::vector<std::string>& warnings) {
 std::string coarse_sweep_clause(const std::vector<SweepPoint>& points, double frequency_hz, double line_ohm) {
     const std::size_t n = points.size();
     if (n < 2) return {};
-    const std::size_t i = std::clamp<std::size_t>(first_at_or_above(points, frequency_hz), 1, n - 1);
+    const std::size_t at_or_above = first_at_or_above(points, frequency_hz);
+    // A point at F is Ra measured, not interpolated.
+    if (at_or_above < n && points[at_or_above].frequency_hz == frequency_hz) return {};
+    const std::size_t i = std::clamp<std::size_t>(at_or_above, 1, n - 1);
     const SweepPoint& a = points[i - 1];
     const SweepPoint& b = points[i];
     const auto matchable = [&](const SweepPoint& p) { return p.r_ohm > 0.0 && p.r_ohm < line_ohm; };

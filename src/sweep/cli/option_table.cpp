@@ -244,8 +244,8 @@ const OptionRow fixed_rows[] = {
      .range = {1.0, false, std::nullopt, ""}, .use = use_limit},
     {.name = "smooth", .kind = ValueKind::number, .value_name = "N",
      .help = "Ra and Xa at F from a least-squares parabola through the N points\n"
-             "nearest F, 5 to 201 (default: between the two points around F),\n"
-             "for a noisy or coarse sweep",
+             "nearest F, 5 to 201, for a noisy or coarse sweep\n"
+             "(default between the two points around F)",
      .default_text = "between the two points around F", .text = &OptionTexts::smooth,
      .range = {static_cast<double>(smooth_fewest_points), true, static_cast<double>(smooth_most_points), ""},
      .use = use_smooth},
