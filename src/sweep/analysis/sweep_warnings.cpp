@@ -148,10 +148,12 @@ std::string finer_text(double width_hz) {
 }
 
 // The narrow resonance in the window, and a band within the limit narrower
-// than 3 spacings (closed at both ends: a window's end cuts no dip short).
-void narrow_feature_warnings(const SweepResult& r, std::vector<std::string>& warnings) {
+// than 3 spacings (closed at both ends: a window's end cuts no dip short);
+// whether there was one.
+bool narrow_feature_warnings(const SweepResult& r, std::vector<std::string>& warnings) {
     const std::vector<SweepPoint>& points = r.curves.sweep();
-    if (points.size() < 2) return;
+    if (points.size() < 2) return false;
+    const std::size_t before = warnings.size();
     const std::size_t low = first_at_or_above(points, r.window.low_hz);
     const std::size_t high = std::min(first_at_or_above(points, r.window.high_hz), points.size() - 1);
     const std::size_t from = low == 0 ? 0 : low - 1;
@@ -173,6 +175,7 @@ void narrow_feature_warnings(const SweepResult& r, std::vector<std::string>& war
     };
     dip(r.antenna.at_limit, "of the antenna alone");
     dip(r.matched.at_limit, "with the hairpin");
+    return warnings.size() > before;
 }
 
 // The leg as the design gives it from Ra and Xa at F: with the coupling at
@@ -210,7 +213,9 @@ std::string size_text(double value, bool is_reactance, const DesignInputs& input
 
 // Ra and Xa at F from the points around F (or, smoothed, the fit over the
 // points shifted by one) against the design's: the leg that moves most.
-void neighbour_warning(const SweepResult& r, std::vector<std::string>& warnings) {
+// Across a feature narrower than the points (`coarse`) a fit cannot help:
+// only a finer sweep.
+void neighbour_warning(const SweepResult& r, bool coarse, std::vector<std::string>& warnings) {
     const std::vector<SweepPoint>& points = r.curves.sweep();
     const double f = r.hairpin.design_hz;
     const std::optional<DesignedSize> base = designed_size(r, r.inputs.at_f);
@@ -248,9 +253,10 @@ void neighbour_warning(const SweepResult& r, std::vector<std::string>& warnings)
     }
     const std::string what = (base->is_reactance ? "the hairpin's reactance of " : "the leg of ") +
                              size_text(base->value, base->is_reactance, r.inputs);
-    const std::string remedy = r.smoothing ? "smooth over more points (--smooth N) or sweep finer around F"
-                                           : "sweep finer around F, or fit the points near F (--smooth N, e.g. "
-                                             "--smooth 21)";
+    const std::string remedy = coarse        ? "sweep finer around F"
+                               : r.smoothing ? "smooth over more points (--smooth N) or sweep finer around F"
+                                             : "sweep finer around F, or fit the points near F (--smooth N, e.g. "
+                                               "--smooth 21)";
     // A model's points have no noise: only their spacing can be at fault.
     const std::string decides = r.format == SweepFormat::nec_output ? "the sampling" : "the sampling or the analyzer's noise";
     std::optional<std::string> worst;
@@ -269,7 +275,9 @@ void neighbour_warning(const SweepResult& r, std::vector<std::string>& warnings)
             worst_share = std::abs(share);
             worst = what + " becomes " + size_text(moved->value, base->is_reactance, r.inputs) + " (" +
                     (share > 0.0 ? "+" : "") + fixed(share * 100.0, 2) + " %) " + taken + ", more than 1 %: " +
-                    (r.smoothing ? "the fit still follows the noise; " : decides + " decides it; ") +
+                    (coarse ? std::string("the points lie too far apart for the curve; ")
+                            : r.smoothing ? std::string("the fit still follows the noise; ")
+                                          : decides + " decides it; ") +
                     remedy;
         }
     }
@@ -363,8 +371,8 @@ std::vector<std::string> design_warnings(const SweepResult& r) {
                            ": is there a line between the analyzer and the antenna? (--through moves the sweep "
                            "through it)");
     }
-    narrow_feature_warnings(r, warnings);
-    neighbour_warning(r, warnings);
+    const bool coarse = narrow_feature_warnings(r, warnings);
+    neighbour_warning(r, coarse, warnings);
     build_warnings(r, warnings);
     if (r.element_trim && r.element_trim->method == TrimMethod::two_sweeps) {
         two_sweep_warnings(*r.element_trim, at_f, warnings);
