@@ -39,10 +39,12 @@
 //     (from NEC-2 output: "..., which no antenna gives alone: is this source (--source) the driven element's?")
 //   Ra 3 ohms at F on a 50 ohm line
 //     -> "Ra at 14.2 MHz is 3.00 ohms, below 5 ohms: a hairpin there is impractical (small reactance, large losses)"
-//   a loop's resonance 63 kHz wide in a sweep 40 kHz apart
-//     -> "the resonance at 14.1921 MHz is about 63 kHz wide (2 R / the slope of X), less than three point spacings (40 kHz there): ..."
+//   a magnetic loop's sweep taken every 39.75 kHz
+//     -> "the resonance at 14.194743 MHz is about 50 kHz wide (2 R / the slope of X), less than three point spacings (39.8 kHz there): ..."
 //   --wire 3mm --spacing 3.1mm
-//     -> "the spacing, 3.1 mm, is 1.03 wire diameters (3 mm): ..."
+//     -> "the spacing, 3.1 mm, is 1.03 wire diameters (3.0 mm): ..."
+//   R jittering by +-0.6 ohms from point to point
+//     -> "the leg of 440.6 mm becomes 421.2 mm (-4.39 %) with Ra and Xa at F from the line through the points at 14.17325 and 14.174125 MHz (21.23, 17.18 ohms) instead of between the points around F, more than 1 %: ..."
 //   X -30 ... +40 ... -10 ... +5 in the window
 //     -> "the reactance crosses zero 3 times from 13.49 to 14.91 MHz: is there a line between the analyzer and the antenna? (--through moves the sweep through it)"
 #pragma once
