@@ -222,6 +222,10 @@ TEST(SweepWarnings, FragileDesigns) {
         // The resonance is 2 x 25 / (4 pi 40 uH) = 99.5 kHz wide.
         {"the same every 40 kHz", "sharp_coarse.s1p", {"--frequency", "14.15"},
          {"the resonance at 14.2", "the band within SWR 2 with the hairpin is "}},
+        // A fit over coarse points across the resonance: moved by one point
+        // it moves the leg.
+        {"the same fitted over 5 points", "sharp_coarse.s1p", {"--frequency", "14.15", "--smooth", "5"},
+         {"the resonance at 14.2", "the band within SWR 2 with the hairpin is ", "the leg of {leg} mm becomes "}},
         {"a clean sweep every 1 kHz", "noise_clean.s1p", {"--frequency", "14.2"}, {}},
         {"the same jittered by up to 0.6 ohms", "noise_jitter.s1p", {"--frequency", "14.2"},
          {"the leg of {leg} mm becomes "}},

@@ -227,8 +227,9 @@ void neighbour_warning(const SweepResult& r, bool coarse, std::vector<std::strin
     std::vector<Variant> variants;
     if (r.smoothing) {
         const SmoothedImpedance& s = *r.smoothing;
-        for (const std::size_t first : {s.first - 1, s.first + 1}) {
-            if (s.first == 0 && first == s.first - 1) continue;
+        std::vector<std::size_t> firsts{s.first + 1};
+        if (s.first > 0) firsts.insert(firsts.begin(), s.first - 1);
+        for (const std::size_t first : firsts) {
             if (const std::optional<SmoothedImpedance> shifted = fit_points(points, f, first, s.points)) {
                 variants.push_back({shifted->at_f, "the fit over the points from " + mhz_text(shifted->low_hz) +
                                                        " to " + mhz_text(shifted->high_hz) + " MHz"});
