@@ -272,7 +272,10 @@ void neighbour_warning(const SweepResult& r, bool coarse, std::vector<std::strin
             break;
         }
         const double share = (moved->value - base->value) / base->value;
-        if (std::abs(share) > worst_share) {
+        // As the warning prints it (hundredths of a per cent): never "1.00 %,
+        // more than 1 %".
+        const bool shown_above = std::round(std::abs(share) * 1e4) > neighbour_leg_share * 1e4;
+        if (std::abs(share) > worst_share && shown_above) {
             worst_share = std::abs(share);
             worst = what + " becomes " + size_text(moved->value, base->is_reactance, r.inputs) + " (" +
                     (share > 0.0 ? "+" : "") + fixed(share * 100.0, 2) + " %) " + taken + ", more than 1 %: " +
