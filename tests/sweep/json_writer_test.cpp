@@ -101,6 +101,8 @@ TEST(JsonWriter, KeysAreTheManualPagesSchema) {
           fixtures + "/s_ri_mhz_r50_shorter_50mm.s1p", "--leg", "430mm"}},
         {"the loop alone, without the coupling",
          {"s_ri_mhz_r50.s1p", "--frequency", "14.2", "--wire", "2mm", "--spacing", "25mm", "--model", "loop"}},
+        {"Ra and Xa at F fitted over the points nearest F",
+         {"noise_jitter.s1p", "--frequency", "14.2", "--smooth", "21"}},
         {"the trim as a length from two sweeps",
          {"s_ri_mhz_r50.s1p", "--frequency", "14.2", "--element-length", "10m", "--after",
           fixtures + "/s_ri_mhz_r50_shorter_50mm.s1p", "--changed-by", "-50mm"}},

@@ -21,6 +21,7 @@
 #include "sweep/analysis/band_window.h"
 #include "sweep/analysis/coupled_cut.h"
 #include "sweep/analysis/element_trim.h"
+#include "sweep/analysis/smoothed_impedance.h"
 #include "sweep/analysis/sweep_curves.h"
 #include "sweep/analysis/sweep_design.h"
 #include "sweep/analysis/tuning_rate.h"
@@ -65,6 +66,8 @@ struct SweepResult {
     std::optional<CoupledCut> coupling;
     std::string with_hairpin_name;
     std::optional<TuningRate> tuning;  // with a leg to cut: the bar slid 1 cm
+    // With --smooth: the fit that gave Ra and Xa at F (inputs.at_f).
+    std::optional<SmoothedImpedance> smoothing;
     std::vector<std::string> warnings;  // each one sentence, without "warning: "
     // When no hairpin can match: why and what would. The design, the
     // hairpin, the trim and the coupling are then empty, and of the curves

@@ -7,6 +7,7 @@
 
 #include "sweep/analysis/coupled_cut.h"
 #include "sweep/analysis/element_trim.h"
+#include "sweep/analysis/smoothed_impedance.h"
 #include "sweep/analysis/sweep_warnings.h"
 #include "sweep/numbers/number_text.h"
 #include "sweep/numbers/shown_text.h"
@@ -69,13 +70,14 @@ Expected<Sweep, DataError> feed_point_sweep(const std::string& path, const RunOp
 // suggested_ra_share of it), and the smallest usual impedance transformer
 // at the feed point that presents such an impedance on this line.
 // Ra 81.9 on 50 ohms -> --line 105, or 1:2.25 (112.5 ohms).
-Unmatched unmatched_at(const RunOptions& o, const SweepDesign& d) {
+Unmatched unmatched_at(const RunOptions& o, const SweepDesign& d, const std::string& coarse) {
     Unmatched u;
     u.ra_ohm = d.Ra;
     u.reason = "at " + shortest(o.frequency_mhz) + " MHz Ra is " + shortest(d.Ra) +
                " ohms: a hairpin can only match a resistance between 0 and the line's " + shortest(d.FLI) +
-               " ohms, so it cannot match this antenna";
-    if (!(d.Ra >= d.FLI) || !std::isfinite(d.Ra)) return u;
+               " ohms, so it cannot match this antenna" + coarse;
+    // A sweep too coarse to tell gets no line or transformer: its Ra is not the antenna's.
+    if (!coarse.empty() || !(d.Ra >= d.FLI) || !std::isfinite(d.Ra)) return u;
     const double needed_ohm = d.Ra / suggested_ra_share;
     u.line_ohm = std::ceil(needed_ohm / 5.0) * 5.0;
     // The line the sweep was moved through keeps its impedance whatever --line says.
@@ -102,14 +104,25 @@ std::optional<std::string> design(const RunOptions& o, const std::vector<SweepPo
     r.inputs.Freq = o.Freq;
     r.inputs.FLI = o.FLI;
     r.inputs.hairpin = o.hairpin;
-    const std::optional<Impedance> at_f = interpolate_impedance(points, o.frequency_hz);
+    std::optional<Impedance> at_f = interpolate_impedance(points, o.frequency_hz);
     if (!at_f) return outside_sweep_message(o.frequency_mhz, points);
+    if (o.smooth_points != 0) {
+        if (o.smooth_points > points.size()) {
+            return "--smooth " + std::to_string(o.smooth_points) + " fits that many points nearest F, but the sweep "
+                   "has " + std::to_string(points.size());
+        }
+        r.smoothing = smoothed_impedance(points, o.frequency_hz, o.smooth_points);
+        if (!r.smoothing) return "--smooth " + std::to_string(o.smooth_points) + ": no fit through those points";
+        at_f = r.smoothing->at_f;
+    }
     r.inputs.at_f = *at_f;
     r.design = design_at(r.inputs);
     const SweepDesign& d = r.design;
     r.hairpin.design_hz = o.frequency_hz;
     if (!(d.Ra > 0.0f) || !(d.Ra < d.FLI)) {
-        r.unmatched = unmatched_at(o, d);
+        // Between points far apart, or across a sharp resonance, the
+        // interpolated Ra may say nothing of the antenna.
+        r.unmatched = unmatched_at(o, d, coarse_sweep_clause(points, o.frequency_hz, d.FLI));
         return r.unmatched->reason;
     }
     if (d.match.failure.failed()) return "the match analysis at " + shortest(o.frequency_mhz) + " MHz has no result";

@@ -173,6 +173,11 @@ void inputs_json(Json& j, const SweepResult& r) {
                         {"loss_db", r.through->loss_db}};
     }
     j["at_frequency"] = {{"r_ohm", r.inputs.at_f.r_ohm}, {"x_ohm", r.inputs.at_f.x_ohm}};
+    if (r.smoothing) {
+        const SmoothedImpedance& s = *r.smoothing;
+        j["smoothing"] = {{"points", s.points},         {"order", smooth_order},         {"low_hz", s.low_hz},
+                          {"high_hz", s.high_hz},       {"r_rms_ohm", s.r_rms_ohm}, {"x_rms_ohm", s.x_rms_ohm}};
+    }
 }
 
 // The design values as the dialogue holds them (singles, each the shortest

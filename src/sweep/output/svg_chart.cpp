@@ -523,6 +523,7 @@ void write_svg(std::ostream& out, const SweepResult& r) {
                     ", VF " + shortest(l.velocity_factor) + ", Z0 " + shortest(l.z0_ohm) + " \xce\xa9, loss " +
                     shortest(l.loss_db) + " dB";
     }
+    if (r.smoothing) subtitle += " \xc2\xb7 Ra, Xa at F fitted over " + std::to_string(r.smoothing->points) + " points";
     subtitle += " \xc2\xb7 line " + shortest(r.inputs.line_ohm) + " \xce\xa9 \xc2\xb7 ";
     subtitle += r.unmatched ? "Ra " + fixed(r.unmatched->ra_ohm, 1) + " \xce\xa9 at F: no hairpin can match it"
                             : std::string(model_name(r.hairpin.model)) + " model \xc2\xb7 " + trim_sentence(r.design.trim_ohm);
