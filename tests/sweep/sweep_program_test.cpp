@@ -51,7 +51,7 @@ TEST(SweepProgram, UsageErrors) {
         std::vector<std::string> arguments;
         std::string error;
     } rows[] = {
-        {"no --frequency", {f}, "hairpin-sweep: --frequency is required\n"},
+        {"no --frequency", {f}, "hairpin-sweep: --frequency (MHz) is required\n"},
         {"no file", {"--frequency", "14.2"}, "hairpin-sweep: FILE is required\n"},
         {"unknown option", {f, "--frequency", "14.2", "--colour"},
          "hairpin-sweep: The following argument was not expected: --colour\n"},
@@ -77,6 +77,16 @@ TEST(SweepProgram, UsageErrors) {
         {"unknown model", {f, "--frequency", "14.2", "--model", "coil"},
          "hairpin-sweep: --model: 'coil' is none of coupled, loop, stub and inductor\n"},
         {"limit not above 1", {f, "--frequency", "14.2", "--limit", "1"}, "hairpin-sweep: --limit must be above 1\n"},
+        // A --band that does not hold F, and what it meant when its bounds
+        // read as kHz or Hz hold it.
+        {"a band beside F", {f, "--frequency", "14.2", "--band", "14.3-14.5"},
+         "hairpin-sweep: --band 14.3-14.5 does not hold the design frequency 14.2 MHz\n"},
+        {"a band in kHz", {f, "--frequency", "14.2", "--band", "14000-14350"},
+         "hairpin-sweep: --band 14000-14350 does not hold the design frequency 14.2 MHz: did you mean --band "
+         "14-14.35?\n"},
+        {"a band in Hz", {f, "--frequency", "14.2", "--band", "13900000-14500000.5"},
+         "hairpin-sweep: --band 13900000-14500000.5 does not hold the design frequency 14.2 MHz: did you mean --band "
+         "13.9-14.5000005?\n"},
         {"two outputs on standard output", {f, "--frequency", "14.2", "--csv", "-", "--json", "-"},
          "hairpin-sweep: only one of --csv and --json can be - (standard output)\n"},
         {"two outputs to one file", {f, "--frequency", "14.2", "--csv", "out", "--svg", "out"},
@@ -225,6 +235,34 @@ TEST(SweepProgram, DataErrors) {
          "hairpin-sweep: s_ri_mhz_r50.s1p: the design frequency 14.7 MHz is outside the sweep (13.8 to 14.6 MHz)\n"},
         {"F below the sweep", {"s_ri_mhz_r50.s1p", "--frequency", "7"},
          "hairpin-sweep: s_ri_mhz_r50.s1p: the design frequency 7 MHz is outside the sweep (13.8 to 14.6 MHz)\n"},
+        // F (and --band) given in Hz or kHz: what lands in the sweep.
+        {"F in Hz", {"s_ri_mhz_r50.s1p", "--frequency", "14200000"},
+         "hairpin-sweep: s_ri_mhz_r50.s1p: the design frequency 14200000 MHz is outside the sweep (13.8 to 14.6 "
+         "MHz): did you mean 14.2 MHz?\n"},
+        {"F in kHz", {"s_ri_mhz_r50.s1p", "--frequency", "14175.5"},
+         "hairpin-sweep: s_ri_mhz_r50.s1p: the design frequency 14175.5 MHz is outside the sweep (13.8 to 14.6 "
+         "MHz): did you mean 14.1755 MHz?\n"},
+        {"F and the band in kHz", {"s_ri_mhz_r50.s1p", "--frequency", "14200", "--band", "14000-14350"},
+         "hairpin-sweep: s_ri_mhz_r50.s1p: the design frequency 14200 MHz is outside the sweep (13.8 to 14.6 "
+         "MHz): did you mean 14.2 MHz (and --band 14-14.35)?\n"},
+        {"F in kHz outside the sweep either way", {"s_ri_mhz_r50.s1p", "--frequency", "7000"},
+         "hairpin-sweep: s_ri_mhz_r50.s1p: the design frequency 7000 MHz is outside the sweep (13.8 to 14.6 MHz)\n"},
+        // A --band window with fewer than 2 of the sweep's points (every
+        // 8 kHz), and the nearest that has them.
+        {"a band between two points", {"s_ri_mhz_r50.s1p", "--frequency", "14.2035", "--band", "14.2031-14.2038"},
+         "hairpin-sweep: s_ri_mhz_r50.s1p: --band 14.2031-14.2038 MHz holds no point of the sweep, and the curves "
+         "need at least 2: --band 14.2-14.208 holds 2\n"},
+        {"a band around one point", {"s_ri_mhz_r50.s1p", "--frequency", "14.2", "--band", "14.199-14.201"},
+         "hairpin-sweep: s_ri_mhz_r50.s1p: --band 14.199-14.201 MHz holds only 1 point of the sweep (14.2 MHz), and "
+         "the curves need at least 2: --band 14.192-14.208 holds 3\n"},
+        {"a band at the sweep's top", {"s_ri_mhz_r50.s1p", "--frequency", "14.6", "--band", "14.595-14.6"},
+         "hairpin-sweep: s_ri_mhz_r50.s1p: --band 14.595-14.6 MHz holds only 1 point of the sweep (14.6 MHz), and "
+         "the curves need at least 2: --band 14.592-14.6 holds 2\n"},
+        // A CSV whose frequency column names no unit, when no unit or two
+        // put F inside it.
+        {"a unitless CSV that no unit fits", {"bad_csv_no_unit.csv", "--frequency", "20"},
+         "hairpin-sweep: bad_csv_no_unit.csv:1: the frequency column names no unit, and read as Hz, kHz or MHz the "
+         "sweep does not hold the design frequency 20 MHz: name the unit in the header (e.g. \"Frequency (MHz)\")\n"},
         {"Ra not below the line", {"program/high_r.csv", "--frequency", "14.2"},
          "hairpin-sweep: program/high_r.csv: at 14.2 MHz Ra is 70 ohms: a hairpin can only match a resistance "
          "between 0 and the line's 50 ohms, so it cannot match this antenna\n"},
