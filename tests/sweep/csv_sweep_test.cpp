@@ -106,7 +106,7 @@ TEST(CsvUnitlessColumn, TakesTheUnitThatHoldsF) {
         {"kHz decimals scaled once", "frequency,R,X\n14000.001,25,-30\n14350.0001,26,-20\n", 14.2e6,
          {14000001.0, 14350000.1},
          "the frequency column names no unit: taken as kHz, which puts the design frequency 14.2 MHz inside the "
-         "sweep (14.000001 to 14.3500001 MHz); name the unit in the header (e.g. \"Frequency (MHz)\") to be sure"},
+         "sweep (14.000001 to 14.35 MHz); name the unit in the header (e.g. \"Frequency (MHz)\") to be sure"},
         {"none holds F", "frequency,R,X\n14,25,-30\n14.35,26,-20\n", 20e6, {},
          lead + "read as Hz, kHz or MHz the sweep does not hold the design frequency 20 MHz" + name_it},
         {"two hold F", "frequency,R,X\n0.014,25,-30\n14200,26,-20\n", 14.2e6, {},

@@ -84,9 +84,9 @@ TEST(SweepProgram, UsageErrors) {
         {"a band in kHz", {f, "--frequency", "14.2", "--band", "14000-14350"},
          "hairpin-sweep: --band 14000-14350 does not hold the design frequency 14.2 MHz: did you mean --band "
          "14-14.35?\n"},
-        {"a band in Hz", {f, "--frequency", "14.2", "--band", "13900000-14500000.5"},
-         "hairpin-sweep: --band 13900000-14500000.5 does not hold the design frequency 14.2 MHz: did you mean --band "
-         "13.9-14.5000005?\n"},
+        {"a band in Hz", {f, "--frequency", "14.2", "--band", "13900000-14500001"},
+         "hairpin-sweep: --band 13900000-14500001 does not hold the design frequency 14.2 MHz: did you mean --band "
+         "13.9-14.500001?\n"},
         {"two outputs on standard output", {f, "--frequency", "14.2", "--csv", "-", "--json", "-"},
          "hairpin-sweep: only one of --csv and --json can be - (standard output)\n"},
         {"two outputs to one file", {f, "--frequency", "14.2", "--csv", "out", "--svg", "out"},
@@ -308,6 +308,121 @@ TEST(SweepProgram, DataErrors) {
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.err, row.error);
         EXPECT_EQ(run.out, "");
+    }
+}
+
+// One lowest SWR per curve: the report's table, the JSON's curves and the
+// tuning line all give the same search's, no higher than any point's, and
+// "(at the window's edge)" with lowest_at_window_edge where it is an end of
+// the window.
+TEST(SweepProgram, OneLowestSWREverywhere) {
+    const std::string example = std::string(HAIRPIN_SOURCE_DIR) + "/examples/driven_element_20m.s1p";
+    struct Row {
+        const char* label;
+        std::vector<std::string> arguments;
+        bool coupled;
+    } rows[] = {
+        {"the README's example, coupled", {example, "--frequency", "14.2", "--wire", "2mm", "--spacing", "25mm"}, true},
+        {"loop, the whole sweep", {fixtures + "/s_ri_mhz_r50.s1p", "--frequency", "14.123", "--wire", "2mm",
+                                   "--spacing", "25mm", "--model", "loop", "--band", "all"}, false},
+        {"inductor, a window below the antenna's best", {fixtures + "/s_ri_mhz_r50.s1p", "--frequency", "14.2",
+                                                          "--wire", "2mm", "--spacing", "25mm", "--model",
+                                                          "inductor", "--band", "14.0-14.25"}, false},
+        {"stub, a window above the hairpin's best", {fixtures + "/s_ri_mhz_r50.s1p", "--frequency", "14.2", "--wire",
+                                                     "2mm", "--spacing", "25mm", "--model", "stub", "--band",
+                                                     "14.15-14.3"}, false},
+    };
+    int edges = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        TempDir dir;
+        std::vector<std::string> arguments = row.arguments;
+        arguments.insert(arguments.end(), {"--json", "run.json"});
+        const Outcome run = sweep(arguments, dir.path);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const Json j = Json::parse(read_file(dir.path / "run.json"));
+        const double low = j["window"]["low_hz"], high = j["window"]["high_hz"];
+        const struct {
+            const char* key;
+            const char* row;
+        } curves[] = {{"antenna", "antenna alone"}, {"hairpin", "with hairpin"}, {"trimmed", "trimmed (estimate)"}};
+        for (const auto& c : curves) {
+            SCOPED_TRACE(c.key);
+            const Json& curve = j["curves"][c.key];
+            const double lowest = curve["lowest_swr"], at = curve["lowest_at_hz"];
+            const bool edge = curve["lowest_at_window_edge"];
+            EXPECT_EQ(edge, at == low || at == high);
+            edges += edge;
+            // No point of the window lies below it.
+            for (const Json& p : j["points"]) {
+                const Json& swr = p[std::string("swr_") + c.key];
+                if (!swr.is_null()) {
+                    EXPECT_LE(lowest, swr.get<double>()) << p["frequency_hz"];
+                }
+            }
+            // The report's table gives it, with the edge said.
+            const std::string cell = hairpin::sweep::fixed(lowest, 3) + " at " + hairpin::sweep::fixed(at / 1e6, 3) +
+                                     " MHz" + (edge ? " (at the window's edge)" : "");
+            std::istringstream lines(run.out);
+            std::string line;
+            bool found = false;
+            while (std::getline(lines, line)) {
+                if (line.rfind(c.row, 0) != 0) continue;
+                std::string rest = line.substr(std::string(c.row).size());
+                rest.erase(0, rest.find_first_not_of(' '));
+                found = rest.rfind(cell + "   ", 0) == 0;
+                break;
+            }
+            EXPECT_TRUE(found) << "no row \"" << c.row << "\" starting with " << cell << " in\n" << run.out;
+        }
+        // The tuning line's best match is the same search on its curve.
+        const Json& tuned = j["curves"][row.coupled ? "trimmed" : "hairpin"];
+        ASSERT_TRUE(j.contains("tuning"));
+        EXPECT_EQ(j["tuning"]["best_match_swr"], tuned["lowest_swr"]);
+        EXPECT_EQ(j["tuning"]["best_match_hz"], tuned["lowest_at_hz"]);
+        EXPECT_EQ(j["tuning"]["best_match_at_window_edge"], tuned["lowest_at_window_edge"]);
+        const std::string its = "(its SWR " + hairpin::sweep::fixed(tuned["lowest_swr"].get<double>(), 3) + " to ";
+        EXPECT_NE(run.out.find(its), std::string::npos) << run.out;
+        if (tuned["lowest_at_window_edge"].get<bool>()) {
+            EXPECT_NE(run.out.find("the best match lies at the window's edge (--band to widen it)"), std::string::npos);
+        }
+    }
+    EXPECT_GE(edges, 2) << "the rows must show the window's edge";
+}
+
+// A CSV whose frequency column names no unit: the run takes the unit that
+// puts F inside the sweep, says so, and designs exactly as from the same
+// file with the unit named.
+TEST(SweepProgram, UnitlessCsvTakesTheUnitThatHoldsF) {
+    struct Row {
+        const char* label;
+        std::string file;
+        std::string unit;
+    } rows[] = {{"in Hz", "csv_comma_unitless_hz.csv", "Hz"}, {"in MHz", "bad_csv_no_unit.csv", "MHz"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        TempDir dir;
+        std::string named = read_file(fixtures + "/" + row.file);
+        named.replace(0, named.find(','), "Frequency (" + row.unit + ")");
+        std::ofstream(dir.path / "named.csv") << named;
+        const Outcome unitless = sweep({fixtures + "/" + row.file, "--frequency", "14.2", "--wire", "2mm", "--spacing",
+                                        "25mm", "--json", "unitless.json"}, dir.path);
+        const Outcome with_unit = sweep({"named.csv", "--frequency", "14.2", "--wire", "2mm", "--spacing", "25mm",
+                                         "--json", "named.json"}, dir.path);
+        ASSERT_EQ(unitless.status, 0) << unitless.err;
+        ASSERT_EQ(with_unit.status, 0) << with_unit.err;
+        const std::string warning = "the frequency column names no unit: taken as " + row.unit +
+                                    ", which puts the design frequency 14.2 MHz inside the sweep (13.8 to 14.6 MHz); "
+                                    "name the unit in the header (e.g. \"Frequency (MHz)\") to be sure";
+        EXPECT_EQ(unitless.err, "hairpin-sweep: warning: " + warning + "\n");
+        EXPECT_EQ(with_unit.err, "");
+        Json a = Json::parse(read_file(dir.path / "unitless.json")), b = Json::parse(read_file(dir.path / "named.json"));
+        EXPECT_EQ(a["warnings"], Json::array({warning}));
+        for (Json* j : {&a, &b}) {
+            j->erase("warnings");
+            (*j)["inputs"].erase("file");
+        }
+        EXPECT_EQ(a, b);
     }
 }
 

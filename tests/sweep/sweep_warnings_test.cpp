@@ -186,7 +186,7 @@ TEST(SweepWarnings, UncalibratedPointsAreCountedAsMoved) {
         }
         ASSERT_GE(negative.size(), 2u);
         EXPECT_GE(negative.size(), static_cast<std::size_t>(row.raw));
-        const auto mhz = [](const std::string& hz) { return mhz_text(std::stod(hz)); };
+        const auto mhz = [](const std::string& hz) { return hairpin::sweep::mhz_text(std::stod(hz)); };
         const std::string expected = "hairpin-sweep: warning: " + std::to_string(negative.size()) + " points from " +
                                      mhz(negative.front()) + " to " + mhz(negative.back()) +
                                      " MHz have |S| >= 1 (R <= 0 ohms) once moved to the feed point through the "

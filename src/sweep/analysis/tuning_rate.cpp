@@ -61,6 +61,12 @@ Found least_between(const Reflection& g2, const SweepPoint& low, const SweepPoin
             fd = at(d);
         }
     }
+    // A bracket closer to an end than a billionth of the interval: the
+    // least is that end itself (the search only approaches it, and there
+    // rounding may give a value a little below the end's).
+    constexpr double at_an_end = 1e-9;
+    if (b < at_an_end) return at(0.0);
+    if (a > 1.0 - at_an_end) return at(1.0);
     Found best = fc.value <= fd.value ? fc : fd;
     // The ends themselves, which the search only approaches.
     for (const double t : {0.0, 1.0}) {

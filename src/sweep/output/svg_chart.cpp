@@ -388,7 +388,7 @@ double swr_legend(std::string& svg, const Plot& plot, const SweepResult& r, cons
             }
             return text + "none";
         }
-        text += fixed(s.at_limit.width_hz() / 1e3, 0) + " kHz";
+        text += width_text(s.at_limit.width_hz());
         if (s.at_limit.open_low || s.at_limit.open_high) {
             text += "+";
             open = true;
