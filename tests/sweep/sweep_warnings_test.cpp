@@ -37,6 +37,18 @@ std::string csv(const Curve& c) {
 double dipole_r(double) { return 22.0; }
 double dipole_x(double f) { return 60.0 * (f - 14.45); }
 
+// The run said `warning` alone, on standard error and in its JSON; or
+// nothing, for an empty one.
+void expect_only_warning(const Outcome& run, const Json& j, const std::string& warning) {
+    if (warning.empty()) {
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(j["warnings"], Json::array());
+    } else {
+        EXPECT_EQ(run.err, "hairpin-sweep: warning: " + warning + "\n");
+        EXPECT_EQ(j["warnings"], Json::array({warning}));
+    }
+}
+
 TEST(SweepWarnings, EachTriggerAndNothingElse) {
     struct Row {
         const char* label;
@@ -74,14 +86,7 @@ TEST(SweepWarnings, EachTriggerAndNothingElse) {
         const Outcome run = sweep({"-", "--frequency", row.f_mhz, "--json", "run.json"}, dir.path,
                                   (dir.path / "sweep.csv").string());
         ASSERT_EQ(run.status, 0) << run.err;
-        const Json j = Json::parse(read_file(dir.path / "run.json"));
-        if (row.warning.empty()) {
-            EXPECT_EQ(run.err, "");
-            EXPECT_EQ(j["warnings"], Json::array());
-        } else {
-            EXPECT_EQ(run.err, "hairpin-sweep: warning: " + row.warning + "\n");
-            EXPECT_EQ(j["warnings"], Json::array({row.warning}));
-        }
+        expect_only_warning(run, Json::parse(read_file(dir.path / "run.json")), row.warning);
     }
 }
 
@@ -134,14 +139,7 @@ TEST(SweepWarnings, TwoSweepsEachTriggerAndNothingElse) {
                                    "after.csv", "--changed-by", row.changed_by, "--json", "run.json"},
                                   dir.path);
         ASSERT_EQ(run.status, 0) << run.err;
-        const Json j = Json::parse(read_file(dir.path / "run.json"));
-        if (row.warning.empty()) {
-            EXPECT_EQ(run.err, "");
-            EXPECT_EQ(j["warnings"], Json::array());
-        } else {
-            EXPECT_EQ(run.err, "hairpin-sweep: warning: " + row.warning + "\n");
-            EXPECT_EQ(j["warnings"], Json::array({row.warning}));
-        }
+        expect_only_warning(run, Json::parse(read_file(dir.path / "run.json")), row.warning);
     }
 }
 
