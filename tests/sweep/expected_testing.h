@@ -3,7 +3,7 @@
 // once.
 //
 //   error_of(check_options(good))  -> ""
-//   error_of(check_options(bad))   -> "--frequency is required"
+//   error_of(check_options(bad))   -> "--frequency (MHz) is required"
 #pragma once
 
 #include <string>

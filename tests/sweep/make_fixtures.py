@@ -272,6 +272,8 @@ def fixtures():
         "csv_comma_mhz.csv": csv(["Frequency (MHz)", "R", "X"], ",", "MHz", 101),
         "csv_semicolon_hz.csv": csv(["Freq [Hz]", "Rs", "Xs", "|Z|"], ";", "Hz", 51, extra_column=True),
         "csv_tab_khz.csv": csv(["freq_khz", "R (ohm)", "jX"], "\t", "kHz", 81),
+        # A header that names no unit, as some exports write it: in Hz.
+        "csv_comma_unitless_hz.csv": csv(["frequency", "R", "X"], ",", "Hz", 41),
     }
     # The element 50 mm shorter of 10 m (see the top of this file).
     files["s_ri_mhz_r50_shorter_50mm.s1p"] = touchstone_1(

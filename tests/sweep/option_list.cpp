@@ -5,9 +5,10 @@
 //   build/tests/sweep/sweep_option_list
 //   -> [{"name": "frequency", "kind": "number", "value_name": "MHZ", "help": "...",
 //        "default": "", "required": true, "needs": [], "goes_with": "", "choices": [],
-//        "output": false}, ...]
+//        "output": false, "unit": "MHz"}, ...]
 #include <iostream>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -39,6 +40,9 @@ int main() {
             choices.push_back(rest.substr(0, blank));
             rest = blank == std::string_view::npos ? std::string_view() : rest.substr(blank + 1);
         }
+        // A number's unit as the messages give it ("MHz"; "" for none).
+        std::string_view unit = row.range.unit;
+        while (!unit.empty() && unit.front() == ' ') unit.remove_prefix(1);
         rows.push_back({{"name", row.name},
                         {"kind", kind_name(row.kind)},
                         {"value_name", row.value_name},
@@ -48,7 +52,8 @@ int main() {
                         {"needs", needs},
                         {"goes_with", row.goes_with},
                         {"choices", choices},
-                        {"output", row.output >= 0}});
+                        {"output", row.output >= 0},
+                        {"unit", unit}});
     }
     std::cout << rows.dump(2) << '\n';
     return std::cout ? 0 : 1;

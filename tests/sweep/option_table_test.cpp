@@ -176,7 +176,7 @@ TEST(OptionTable, BothFrontEndsKeepTheRowsRules) {
         {"a pair", R"({"frequency": "14.2", "spacing": "25mm"})",
          "--wire and --spacing go together: give both or neither"},
         {"a choice", R"({"frequency": "14.2", "model": "coil"})", "--model: 'coil' is none of coupled, loop, stub and inductor"},
-        {"required", R"({"line": "75"})", "--frequency is required"},
+        {"required", R"({"line": "75"})", "--frequency (MHz) is required"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);

@@ -40,6 +40,15 @@ JSON's "through" object must name the line. --real PATH adds an analyzer's
 own export measured through a line (when the file exists), with the options
 given in REAL_RUN.
 
+Each curve's lowest SWR in the --json (curves.CURVE.lowest_swr and
+lowest_at_hz, found between the points) against scikit-rf's curves on Za
+interpolated linearly between the points, as the program interpolates it:
+a grid of SUBSTEPS per interval, then as fine a grid again around the
+grid's least; the program's least must be no higher than that (to
+LOWEST_TOLERANCE), and scikit-rf's SWR at the program's frequency must be
+the program's least (to 1e-9), with lowest_at_window_edge set where the
+least is an end of the sweep.
+
 Exit 0: all agree; 1: a difference or a failed run; 77: scikit-rf or the
 program is missing (skipped).
 """
@@ -128,6 +137,9 @@ WIDE_RUNS = [
 REAL_RUN = ("real export: 1.66 m, VF 0.66", ["--frequency", "70.33", "--line", "100", "--through", "1.66m",
                                               "--through-vf", "0.66", "--through-z0", "50"], (1.66, 0.66, 50.0, 0.0))
 SPEED_OF_LIGHT = 299792458.0
+# The lowest SWR's grids: steps per interval between points, then per step.
+SUBSTEPS = 100
+LOWEST_TOLERANCE = 1e-7
 
 
 def single(text):
@@ -166,9 +178,9 @@ def through_line_removed(measured, line, design_hz):
     return media.line(length_m, unit="m").inv ** on_line
 
 
-def reference_curves(antenna, design):
+def reference_curves(antenna, design, xa_at_f=None):
     """scikit-rf's frequency, Za and three SWR curves for one run's design,
-    on the antenna network `antenna`."""
+    on the antenna network `antenna` (Xa at F from it, unless given)."""
     f = antenna.f
     za = antenna.z[:, 0, 0]
     line_ohm = design["line_ohm"]
@@ -201,12 +213,57 @@ def reference_curves(antenna, design):
     matched = shunt ** antenna_on_line
 
     # Xa at F by linear interpolation in frequency; the trim to XaReq.
-    xa_at_f = float(numpy.interp(design_hz, f, za.imag))
+    if xa_at_f is None:
+        xa_at_f = float(numpy.interp(design_hz, f, za.imag))
     trim = design["XaReq"] - xa_at_f
     series = line.resistor(1j * trim)  # a series impedance j trim (its y is 1 / (j trim))
     trimmed = shunt ** series ** antenna_on_line
     return {"f": f, "za": za, "antenna": vswr(antenna_on_line), "hairpin": vswr(matched),
             "trimmed": vswr(trimmed), "trim": trim}
+
+
+def interpolated(antenna, frequencies):
+    """The network of Za interpolated linearly in frequency between the
+    antenna's points, at `frequencies` (inside the sweep)."""
+    za = antenna.z[:, 0, 0]
+    z = numpy.interp(frequencies, antenna.f, za.real) + 1j * numpy.interp(frequencies, antenna.f, za.imag)
+    network = skrf.Network()
+    network.frequency = skrf.Frequency.from_f(frequencies, unit="hz")
+    network.s = skrf.network.z2s(z.reshape(-1, 1, 1), z0=50.0)
+    network.z0 = 50.0
+    return network
+
+
+def lowest_differences(antenna, design, curves):
+    """For each curve, how far the program's lowest SWR lies above scikit-rf's
+    least on the two grids (relative), and how far scikit-rf's SWR at the
+    program's frequency lies from the program's lowest (relative); and
+    whether the edge flag is right."""
+    f = antenna.f
+    fine = numpy.concatenate([numpy.linspace(f[i], f[i + 1], SUBSTEPS, endpoint=False) for i in range(len(f) - 1)]
+                             + [f[-1:]])
+    xa_at_f = float(numpy.interp(design["design_hz"], f, antenna.z[:, 0, 0].imag))
+
+    def curves_at(frequencies):
+        return reference_curves(interpolated(antenna, frequencies), design, xa_at_f)
+
+    coarse = curves_at(fine)
+    result = {}
+    for name in ("antenna", "hairpin", "trimmed"):
+        k = int(numpy.argmin(coarse[name]))
+        low, high = fine[max(k - 1, 0)], fine[min(k + 1, len(fine) - 1)]
+        finer = numpy.linspace(low, high, 2 * SUBSTEPS + 1)
+        least = float(numpy.min(curves_at(finer)[name]))
+        least = min(least, float(coarse[name][k]))
+        mine = math.inf if curves[name]["lowest_swr"] is None else float(curves[name]["lowest_swr"])
+        at = float(curves[name]["lowest_at_hz"])
+        theirs_at_mine = float(curves_at(numpy.array([at, at]))[name][0])
+        edge = min(abs(at - f[0]), abs(at - f[-1])) <= 1e-12 * f[-1]  # scikit-rf's f to an ulp
+        if bool(curves[name]["lowest_at_window_edge"]) != edge:
+            raise RuntimeError("%s: lowest_at_window_edge %r at %r Hz" % (name, curves[name]["lowest_at_window_edge"], at))
+        result["lowest " + name] = max(0.0, (mine - least) / least)
+        result["lowest " + name + " at"] = relative(mine, theirs_at_mine)
+    return result
 
 
 def run_program(program, path, options, work, tag):
@@ -241,6 +298,7 @@ def run_program(program, path, options, work, tag):
                           float(document["inputs"]["velocity_factor"]))
     # F as the program reads it: the decimal times 10^6, rounded once.
     design["design_hz_exact"] = float(fractions.Fraction(document["inputs"]["frequency_hz"]))
+    design["curves"] = document["curves"]
     through = document.get("through")
     design["through"] = None if through is None else tuple(
         float(through[key]) for key in ("length_m", "velocity_factor", "z0_ohm", "loss_db"))
@@ -327,6 +385,7 @@ def main():
             if line is not None:
                 antenna = through_line_removed(antenna, line, design["design_hz_exact"])
             worst = compare(columns, reference_curves(antenna, design), design, swr_as_reflection=line is not None)
+            lowest = lowest_differences(antenna, design, design["curves"])
         except Exception as error:  # a failed run or a mismatch of shape
             print("%-30s %-30s %-38s FAILED: %s" % (fixture, s_file, label, error))
             failures += 1
@@ -334,6 +393,8 @@ def main():
         largest = max(worst.values())
         overall = max(overall, largest)
         bad = [name for name, value in worst.items() if not value <= TOLERANCE]
+        bad += [name for name, value in lowest.items()
+                if not value <= (TOLERANCE if name.endswith(" at") else LOWEST_TOLERANCE)]
         print("%-30s %-30s %-38s %.2e%s" % (fixture, s_file, label, largest,
                                             ("  OVER in " + ", ".join(bad)) if bad else ""))
         if line is not None:

@@ -106,6 +106,30 @@ TEST(ReportText, LoopLengthInTheWiresUnitThenMmAndInches) {
     }
 }
 
+// A band's width as it is: "(1 kHz)" was printed for 700 Hz.
+TEST(ReportText, BandWidthsAsTheyAre) {
+    struct Row {
+        const char* label;
+        double low_hz, high_hz;
+        const char* expected;
+    } rows[] = {
+        {"hundreds of kHz", 14.0e6, 14.24e6, "14.000 to 14.240 MHz (240 kHz)"},
+        {"just 10 kHz", 14.0e6, 14.0099996e6, "14.000 to 14.010 MHz (10 kHz)"},
+        {"under 10 kHz: a tenth", 14.0e6, 14.00246e6, "14.000 to 14.002 MHz (2.5 kHz)"},
+        {"just 1 kHz", 14.0e6, 14.00099996e6, "14.000 to 14.001 MHz (1.0 kHz)"},
+        {"under 1 kHz: hertz", 14.1751e6, 14.1758e6, "14.175 to 14.176 MHz (700 Hz)"},
+        {"nothing", 14.2e6, 14.2e6, "14.200 to 14.200 MHz (0 Hz)"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        Band band;
+        band.found = true;
+        band.low_hz = row.low_hz;
+        band.high_hz = row.high_hz;
+        EXPECT_EQ(band_text(band), row.expected);
+    }
+}
+
 TEST(ReportText, WindowLine) {
     struct Row {
         const char* label;

@@ -453,9 +453,17 @@ TEST_P(SweepPicture, LegendBandsAreTheReportsAndTheJsons) {
         ASSERT_EQ(band["limit_swr"].get<double>(), limit);
         std::string expected = "none";
         if (band["found"].get<bool>()) {
-            char kilohertz[64];
-            std::snprintf(kilohertz, sizeof kilohertz, "%.0f kHz", band["width_hz"].get<double>() / 1e3);
-            expected = kilohertz;
+            // Whole kHz from 10 kHz, a tenth of one from 1 kHz, whole Hz below.
+            const double hz = band["width_hz"].get<double>();
+            char width[64];
+            if (hz >= 9999.5) {
+                std::snprintf(width, sizeof width, "%.0f kHz", hz / 1e3);
+            } else if (hz >= 999.95) {
+                std::snprintf(width, sizeof width, "%.1f kHz", hz / 1e3);
+            } else {
+                std::snprintf(width, sizeof width, "%.0f Hz", hz);
+            }
+            expected = width;
             if (band["open_low"].get<bool>() || band["open_high"].get<bool>()) expected += "+";
             // Around the lowest SWR, the legend says where that is.
             if (band["around"] == "lowest") {

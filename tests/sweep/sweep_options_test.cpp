@@ -111,7 +111,7 @@ TEST(SweepOptions, ChecksWithoutTheCommandLine) {
     };
     const Row rows[] = {
         {"no file", {{&OptionTexts::frequency, "14.2"}}, "FILE is required"},
-        {"no frequency", {{&OptionTexts::input, "s.s1p"}}, "--frequency is required"},
+        {"no frequency", {{&OptionTexts::input, "s.s1p"}}, "--frequency (MHz) is required"},
         {"frequency not a number", {{&OptionTexts::input, "s"}, {&OptionTexts::frequency, "14,2"}},
          "--frequency: '14,2' is not a number"},
         {"wire alone", {{&OptionTexts::input, "s"}, {&OptionTexts::frequency, "14.2"}, {&OptionTexts::wire, "2mm"}},

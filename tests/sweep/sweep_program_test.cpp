@@ -51,7 +51,7 @@ TEST(SweepProgram, UsageErrors) {
         std::vector<std::string> arguments;
         std::string error;
     } rows[] = {
-        {"no --frequency", {f}, "hairpin-sweep: --frequency is required\n"},
+        {"no --frequency", {f}, "hairpin-sweep: --frequency (MHz) is required\n"},
         {"no file", {"--frequency", "14.2"}, "hairpin-sweep: FILE is required\n"},
         {"unknown option", {f, "--frequency", "14.2", "--colour"},
          "hairpin-sweep: The following argument was not expected: --colour\n"},
@@ -77,6 +77,16 @@ TEST(SweepProgram, UsageErrors) {
         {"unknown model", {f, "--frequency", "14.2", "--model", "coil"},
          "hairpin-sweep: --model: 'coil' is none of coupled, loop, stub and inductor\n"},
         {"limit not above 1", {f, "--frequency", "14.2", "--limit", "1"}, "hairpin-sweep: --limit must be above 1\n"},
+        // A --band that does not hold F, and what it meant when its bounds
+        // read as kHz or Hz hold it.
+        {"a band beside F", {f, "--frequency", "14.2", "--band", "14.3-14.5"},
+         "hairpin-sweep: --band 14.3-14.5 does not hold the design frequency 14.2 MHz\n"},
+        {"a band in kHz", {f, "--frequency", "14.2", "--band", "14000-14350"},
+         "hairpin-sweep: --band 14000-14350 does not hold the design frequency 14.2 MHz: did you mean --band "
+         "14-14.35?\n"},
+        {"a band in Hz", {f, "--frequency", "14.2", "--band", "13900000-14500001"},
+         "hairpin-sweep: --band 13900000-14500001 does not hold the design frequency 14.2 MHz: did you mean --band "
+         "13.9-14.500001?\n"},
         {"two outputs on standard output", {f, "--frequency", "14.2", "--csv", "-", "--json", "-"},
          "hairpin-sweep: only one of --csv and --json can be - (standard output)\n"},
         {"two outputs to one file", {f, "--frequency", "14.2", "--csv", "out", "--svg", "out"},
@@ -225,6 +235,34 @@ TEST(SweepProgram, DataErrors) {
          "hairpin-sweep: s_ri_mhz_r50.s1p: the design frequency 14.7 MHz is outside the sweep (13.8 to 14.6 MHz)\n"},
         {"F below the sweep", {"s_ri_mhz_r50.s1p", "--frequency", "7"},
          "hairpin-sweep: s_ri_mhz_r50.s1p: the design frequency 7 MHz is outside the sweep (13.8 to 14.6 MHz)\n"},
+        // F (and --band) given in Hz or kHz: what lands in the sweep.
+        {"F in Hz", {"s_ri_mhz_r50.s1p", "--frequency", "14200000"},
+         "hairpin-sweep: s_ri_mhz_r50.s1p: the design frequency 14200000 MHz is outside the sweep (13.8 to 14.6 "
+         "MHz): did you mean 14.2 MHz?\n"},
+        {"F in kHz", {"s_ri_mhz_r50.s1p", "--frequency", "14175.5"},
+         "hairpin-sweep: s_ri_mhz_r50.s1p: the design frequency 14175.5 MHz is outside the sweep (13.8 to 14.6 "
+         "MHz): did you mean 14.1755 MHz?\n"},
+        {"F and the band in kHz", {"s_ri_mhz_r50.s1p", "--frequency", "14200", "--band", "14000-14350"},
+         "hairpin-sweep: s_ri_mhz_r50.s1p: the design frequency 14200 MHz is outside the sweep (13.8 to 14.6 "
+         "MHz): did you mean 14.2 MHz (and --band 14-14.35)?\n"},
+        {"F in kHz outside the sweep either way", {"s_ri_mhz_r50.s1p", "--frequency", "7000"},
+         "hairpin-sweep: s_ri_mhz_r50.s1p: the design frequency 7000 MHz is outside the sweep (13.8 to 14.6 MHz)\n"},
+        // A --band window with fewer than 2 of the sweep's points (every
+        // 8 kHz), and the nearest that has them.
+        {"a band between two points", {"s_ri_mhz_r50.s1p", "--frequency", "14.2035", "--band", "14.2031-14.2038"},
+         "hairpin-sweep: s_ri_mhz_r50.s1p: --band 14.2031-14.2038 MHz holds no point of the sweep, and the curves "
+         "need at least 2: --band 14.2-14.208 holds 2\n"},
+        {"a band around one point", {"s_ri_mhz_r50.s1p", "--frequency", "14.2", "--band", "14.199-14.201"},
+         "hairpin-sweep: s_ri_mhz_r50.s1p: --band 14.199-14.201 MHz holds only 1 point of the sweep (14.2 MHz), and "
+         "the curves need at least 2: --band 14.192-14.208 holds 3\n"},
+        {"a band at the sweep's top", {"s_ri_mhz_r50.s1p", "--frequency", "14.6", "--band", "14.595-14.6"},
+         "hairpin-sweep: s_ri_mhz_r50.s1p: --band 14.595-14.6 MHz holds only 1 point of the sweep (14.6 MHz), and "
+         "the curves need at least 2: --band 14.592-14.6 holds 2\n"},
+        // A CSV whose frequency column names no unit, when no unit or two
+        // put F inside it.
+        {"a unitless CSV that no unit fits", {"bad_csv_no_unit.csv", "--frequency", "20"},
+         "hairpin-sweep: bad_csv_no_unit.csv:1: the frequency column names no unit, and read as Hz, kHz or MHz the "
+         "sweep does not hold the design frequency 20 MHz: name the unit in the header (e.g. \"Frequency (MHz)\")\n"},
         {"Ra not below the line", {"program/high_r.csv", "--frequency", "14.2"},
          "hairpin-sweep: program/high_r.csv: at 14.2 MHz Ra is 70 ohms: a hairpin can only match a resistance "
          "between 0 and the line's 50 ohms, so it cannot match this antenna; it would on a line above that "
@@ -278,6 +316,85 @@ TEST(SweepProgram, DataErrors) {
         EXPECT_EQ(run.err, row.error);
         EXPECT_EQ(run.out, "");
     }
+}
+
+// One lowest SWR per curve: the report's table, the JSON's curves and the
+// tuning line all give the same search's, no higher than any point's, and
+// "(at the window's edge)" with lowest_at_window_edge where it is an end of
+// the window.
+TEST(SweepProgram, OneLowestSWREverywhere) {
+    const std::string example = std::string(HAIRPIN_SOURCE_DIR) + "/examples/driven_element_20m.s1p";
+    struct Row {
+        const char* label;
+        std::vector<std::string> arguments;
+        bool coupled;
+    } rows[] = {
+        {"the README's example, coupled", {example, "--frequency", "14.2", "--wire", "2mm", "--spacing", "25mm"}, true},
+        {"loop, the whole sweep", {fixtures + "/s_ri_mhz_r50.s1p", "--frequency", "14.123", "--wire", "2mm",
+                                   "--spacing", "25mm", "--model", "loop", "--band", "all"}, false},
+        {"inductor, a window below the antenna's best", {fixtures + "/s_ri_mhz_r50.s1p", "--frequency", "14.2",
+                                                          "--wire", "2mm", "--spacing", "25mm", "--model",
+                                                          "inductor", "--band", "14.0-14.25"}, false},
+        {"stub, a window above the hairpin's best", {fixtures + "/s_ri_mhz_r50.s1p", "--frequency", "14.2", "--wire",
+                                                     "2mm", "--spacing", "25mm", "--model", "stub", "--band",
+                                                     "14.15-14.3"}, false},
+    };
+    int edges = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        TempDir dir;
+        std::vector<std::string> arguments = row.arguments;
+        arguments.insert(arguments.end(), {"--json", "run.json"});
+        const Outcome run = sweep(arguments, dir.path);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const Json j = Json::parse(read_file(dir.path / "run.json"));
+        const double low = j["window"]["low_hz"], high = j["window"]["high_hz"];
+        const struct {
+            const char* key;
+            const char* row;
+        } curves[] = {{"antenna", "antenna alone"}, {"hairpin", "with hairpin"}, {"trimmed", "trimmed (estimate)"}};
+        for (const auto& c : curves) {
+            SCOPED_TRACE(c.key);
+            const Json& curve = j["curves"][c.key];
+            const double lowest = curve["lowest_swr"], at = curve["lowest_at_hz"];
+            const bool edge = curve["lowest_at_window_edge"];
+            EXPECT_EQ(edge, at == low || at == high);
+            edges += edge;
+            // No point of the window lies below it.
+            for (const Json& p : j["points"]) {
+                const Json& swr = p[std::string("swr_") + c.key];
+                if (!swr.is_null()) {
+                    EXPECT_LE(lowest, swr.get<double>()) << p["frequency_hz"];
+                }
+            }
+            // The report's table gives it, with the edge said.
+            const std::string cell = hairpin::sweep::fixed(lowest, 3) + " at " + hairpin::sweep::fixed(at / 1e6, 3) +
+                                     " MHz" + (edge ? " (at the window's edge)" : "");
+            std::istringstream lines(run.out);
+            std::string line;
+            bool found = false;
+            while (std::getline(lines, line)) {
+                if (line.rfind(c.row, 0) != 0) continue;
+                std::string rest = line.substr(std::string(c.row).size());
+                rest.erase(0, rest.find_first_not_of(' '));
+                found = rest.rfind(cell + "   ", 0) == 0;
+                break;
+            }
+            EXPECT_TRUE(found) << "no row \"" << c.row << "\" starting with " << cell << " in\n" << run.out;
+        }
+        // The tuning line's best match is the same search on its curve.
+        const Json& tuned = j["curves"][row.coupled ? "trimmed" : "hairpin"];
+        ASSERT_TRUE(j.contains("tuning"));
+        EXPECT_EQ(j["tuning"]["best_match_swr"], tuned["lowest_swr"]);
+        EXPECT_EQ(j["tuning"]["best_match_hz"], tuned["lowest_at_hz"]);
+        EXPECT_EQ(j["tuning"]["best_match_at_window_edge"], tuned["lowest_at_window_edge"]);
+        const std::string its = "(its SWR " + hairpin::sweep::fixed(tuned["lowest_swr"].get<double>(), 3) + " to ";
+        EXPECT_NE(run.out.find(its), std::string::npos) << run.out;
+        if (tuned["lowest_at_window_edge"].get<bool>()) {
+            EXPECT_NE(run.out.find("the best match lies at the window's edge (--band to widen it)"), std::string::npos);
+        }
+    }
+    EXPECT_GE(edges, 2) << "the rows must show the window's edge";
 }
 
 // When no hairpin can match, the outputs asked for are written with the

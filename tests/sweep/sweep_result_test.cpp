@@ -67,10 +67,15 @@ TEST(SweepResult, EvaluatedAtFAndAtTheWindowsEnds) {
 }
 
 TEST(SweepResult, TrimmedCurveIsBestAtFItself) {
-    // F between points: the trimmed curve's lowest SWR is the design's own
-    // at F (1, to the singles' precision), not that of the nearest point.
+    // F between points: the trimmed curve's SWR at F is the design's own
+    // (1, to the singles' precision), and its lowest is there, not at the
+    // nearest point: found between the points, it lies within a tenth of
+    // a hertz of F (the singles' design puts the exact match a hair off F,
+    // here 5 mHz).
     const SweepResult r = run(rlc_points(), 14.3e6, {});
-    EXPECT_EQ(r.trimmed.lowest_at_hz, 14.3e6);
+    EXPECT_LT(r.trimmed.swr_at_design, 1.0 + 1e-6);
+    EXPECT_NEAR(r.trimmed.lowest_at_hz, 14.3e6, 0.1);
+    EXPECT_LE(r.trimmed.lowest_swr, r.trimmed.swr_at_design);
     EXPECT_LT(r.trimmed.lowest_swr, 1.0 + 1e-6);
     for (const CurvePoint& c : r.curves) {
         if (c.measured) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "program_runner.h"
+#include "sweep/numbers/number_text.h"
 
 namespace {
 
@@ -38,6 +39,18 @@ std::string csv(const Curve& c) {
 // (X = 60 ohms per MHz off resonance).
 double dipole_r(double) { return 22.0; }
 double dipole_x(double f) { return 60.0 * (f - 14.45); }
+
+// The run said `warning` alone, on standard error and in its JSON; or
+// nothing, for an empty one.
+void expect_only_warning(const Outcome& run, const Json& j, const std::string& warning) {
+    if (warning.empty()) {
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(j["warnings"], Json::array());
+    } else {
+        EXPECT_EQ(run.err, "hairpin-sweep: warning: " + warning + "\n");
+        EXPECT_EQ(j["warnings"], Json::array({warning}));
+    }
+}
 
 TEST(SweepWarnings, EachTriggerAndNothingElse) {
     struct Row {
@@ -141,38 +154,62 @@ TEST(SweepWarnings, TwoSweepsEachTriggerAndNothingElse) {
                                    "after.csv", "--changed-by", row.changed_by, "--json", "run.json"},
                                   dir.path);
         ASSERT_EQ(run.status, 0) << run.err;
-        const Json j = Json::parse(read_file(dir.path / "run.json"));
-        if (row.warning.empty()) {
-            EXPECT_EQ(run.err, "");
-            EXPECT_EQ(j["warnings"], Json::array());
-        } else {
-            EXPECT_EQ(run.err, "hairpin-sweep: warning: " + row.warning + "\n");
-            EXPECT_EQ(j["warnings"], Json::array({row.warning}));
-        }
+        expect_only_warning(run, Json::parse(read_file(dir.path / "run.json")), row.warning);
     }
 }
 
-TEST(SweepWarnings, UncalibratedPointsAreCountedAsTheFileGivesThem) {
-    // R 0.05 ohm at the analyzer (|S| just below 1) is fine there; moved
-    // through 3 dB of line to the feed point its |S| passes 1. The warning
-    // speaks of what the instrument wrote: none here.
-    const Curve curve{13.8, 14.6, 80, [](double f) { return f < 13.895 ? 0.05 : 22.0; }, dipole_x};
-    TempDir dir;
-    std::ofstream(dir.path / "sweep.csv") << csv(curve);
-    const Outcome moved = sweep({"-", "--frequency", "14.2", "--through", "1m", "--through-loss", "3", "--csv", "-"},
-                                dir.path, (dir.path / "sweep.csv").string());
-    ASSERT_EQ(moved.status, 0) << moved.err;
-    EXPECT_EQ(moved.err.find("|S| >= 1"), std::string::npos) << moved.err;
-    // ... while the moved points do have R <= 0 (else the row shows nothing).
-    std::istringstream rows(moved.out);
-    std::string row;
-    std::getline(rows, row);
-    int negative = 0;
-    while (std::getline(rows, row)) {
-        const auto first = row.find(',');
-        if (std::stod(row.substr(first + 1)) <= 0.0) ++negative;
+// The points are counted as the design takes them: moved through --through
+// to the feed point. The count and the span are checked against the moved
+// points the run writes (its CSV), and the sweep's own points that the
+// analyzer wrote are no longer what is counted.
+TEST(SweepWarnings, UncalibratedPointsAreCountedAsMoved) {
+    struct Row {
+        const char* label;
+        std::function<double(double)> r;  // at the analyzer
+        std::vector<std::string> line;    // the --through options
+        int raw;                          // points with R <= 0 at the analyzer
+    } rows[] = {
+        // R 0.05 ohm at the analyzer (|S| just below 1) is fine there;
+        // moved through 3 dB of line its |S| passes 1.
+        {"passes 1 only once moved", [](double f) { return f < 13.895 ? 0.05 : 22.0; },
+         {"--through", "1m", "--through-loss", "3"}, 0},
+        // More loss moves more points past 1 than the file holds.
+        {"more once moved than in the file", [](double f) { return f < 13.845 ? -0.5 : f < 13.895 ? 0.05 : 22.0; },
+         {"--through", "1m", "--through-loss", "3"}, 5},
+        // A lossless line keeps |S|: the same points either way.
+        {"a lossless line keeps them", [](double f) { return f < 13.895 ? -0.5 : 22.0; }, {"--through", "1m"}, 10},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        const Curve curve{13.8, 14.6, 80, row.r, dipole_x};
+        TempDir dir;
+        std::ofstream(dir.path / "sweep.csv") << csv(curve);
+        std::vector<std::string> arguments{"-", "--frequency", "14.2", "--band", "all", "--csv", "-"};
+        arguments.insert(arguments.end(), row.line.begin(), row.line.end());
+        const Outcome moved = sweep(arguments, dir.path, (dir.path / "sweep.csv").string());
+        ASSERT_EQ(moved.status, 0) << moved.err;
+        // The moved points with R <= 0, from the run's own CSV.
+        std::istringstream lines(moved.out);
+        std::string line;
+        std::getline(lines, line);
+        std::vector<std::string> negative;
+        while (std::getline(lines, line)) {
+            const auto first = line.find(',');
+            if (std::stod(line.substr(first + 1)) <= 0.0) negative.push_back(line.substr(0, first));
+        }
+        ASSERT_GE(negative.size(), 2u);
+        EXPECT_GE(negative.size(), static_cast<std::size_t>(row.raw));
+        const auto mhz = [](const std::string& hz) { return hairpin::sweep::mhz_text(std::stod(hz)); };
+        const std::string expected = "hairpin-sweep: warning: " + std::to_string(negative.size()) + " points from " +
+                                     mhz(negative.front()) + " to " + mhz(negative.back()) +
+                                     " MHz have |S| >= 1 (R <= 0 ohms) once moved to the feed point through the "
+                                     "--through line, which no antenna gives: is the analyzer calibrated, and is the "
+                                     "line as long and as lossy as given (--through, --through-vf, --through-loss)?\n";
+        EXPECT_NE(moved.err.find(expected), std::string::npos) << moved.err;
+        if (row.raw > 0 && static_cast<std::size_t>(row.raw) != negative.size()) {
+            EXPECT_EQ(moved.err.find(" " + std::to_string(row.raw) + " points"), std::string::npos) << moved.err;
+        }
     }
-    EXPECT_GT(negative, 0);
 }
 
 // R <= 0 in NEC-2 output is a model's source taking power from the others,

@@ -149,6 +149,71 @@ TEST(TuningRate, ShiftUnknownWhereTheBestMatchIsAtTheWindowsEnd) {
     EXPECT_EQ(r.tuning->best_match_hz, 14.15e6);
 }
 
+// Every lowest SWR of a run is the one search's: each curve's summary
+// against that curve on a 100 Hz grid over the window (Za interpolated as
+// the program interpolates it), worked out here point by point; the window's
+// edge flagged where the grid's least is an end; and the curve the tuning
+// line is on gives the tuning's best match, to the bit.
+TEST(TuningRate, TheSummariesLowestSWRIsTheSameSearch) {
+    const auto points = element(13.6e6, 14.8e6);
+    struct Row {
+        const char* label;
+        HairpinModel model;
+        BandRequest band;
+    } rows[] = {
+        {"loop, the whole sweep", HairpinModel::loop, {WindowChoice::all, 0, 0}},
+        {"stub, F +- 5 %", HairpinModel::stub, {WindowChoice::around_f, 0, 0}},
+        {"inductor, a window ending below the antenna's best", HairpinModel::inductor,
+         {WindowChoice::given, 14.0e6, 14.25e6}},
+        {"coupled, a window starting above the hairpin's best", HairpinModel::coupled,
+         {WindowChoice::given, 14.15e6, 14.3e6}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        const SweepResult r = run(points, row.model, row.band);
+        std::vector<SweepPoint> fine;
+        for (double f = r.window.low_hz; f < r.window.high_hz; f += 100.0) {
+            const Impedance z = *interpolate_impedance(r.curves.sweep(), f);
+            fine.push_back({f, z.r_ohm, z.x_ohm});
+        }
+        const Impedance top = *interpolate_impedance(r.curves.sweep(), r.window.high_hz);
+        fine.push_back({r.window.high_hz, top.r_ohm, top.x_ohm});
+        const std::vector<CurvePoint> grid =
+            compute_curves(fine, r.hairpin, r.inputs.line_ohm, r.design.trim_ohm, r.design.trim_r_ohm);
+        const struct {
+            const char* name;
+            const CurveSummary& summary;
+            double CurvePoint::*swr;
+        } curves[] = {{"antenna", r.antenna, &CurvePoint::swr_antenna},
+                      {"hairpin", r.matched, &CurvePoint::swr_hairpin},
+                      {"trimmed", r.trimmed, &CurvePoint::swr_trimmed}};
+        for (const auto& c : curves) {
+            SCOPED_TRACE(c.name);
+            std::size_t k = 0;
+            for (std::size_t i = 1; i < grid.size(); ++i) {
+                if (grid[i].*c.swr < grid[k].*c.swr) k = i;
+            }
+            // No lower than the grid can reach, no higher than the grid's
+            // least; within the grid's step of its frequency.
+            EXPECT_LE(c.summary.lowest_swr, grid[k].*c.swr + 1e-12);
+            EXPECT_GE(c.summary.lowest_swr, grid[k].*c.swr - 1e-3);
+            EXPECT_NEAR(c.summary.lowest_at_hz, grid[k].frequency_hz, 100.0);
+            const bool edge = k == 0 || k + 1 == grid.size();
+            EXPECT_EQ(c.summary.lowest_at_window_end, edge);
+            if (edge) {
+                EXPECT_EQ(c.summary.lowest_at_hz, grid[k].frequency_hz);
+            }
+            // And never above a curve point's, measured or evaluated.
+            for (const CurvePoint& p : r.curves) EXPECT_LE(c.summary.lowest_swr, p.*c.swr);
+        }
+        ASSERT_TRUE(r.tuning);
+        const CurveSummary& tuned = row.model == HairpinModel::coupled ? r.trimmed : r.matched;
+        EXPECT_EQ(r.tuning->best_swr, tuned.lowest_swr);
+        EXPECT_EQ(r.tuning->best_match_hz, tuned.lowest_at_hz);
+        EXPECT_EQ(r.tuning->best_at_window_end, tuned.lowest_at_window_end);
+    }
+}
+
 TEST(TuningRate, NoneWithoutALegLongerThanTheSlide) {
     SweepResult r = run(element(13.6e6, 14.8e6), HairpinModel::loop, {WindowChoice::all, 0, 0});
     SweepDesign design = r.design;

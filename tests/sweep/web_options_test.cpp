@@ -83,7 +83,7 @@ TEST(WebOptions, LeftOutOrNullIsNotGiven) {
     // check_options then says what the command line says.
     OptionTexts texts = *read_web_options("{}");
     texts.input = "sweep.s1p";
-    EXPECT_EQ(error_of(check_options(texts)), "--frequency is required");
+    EXPECT_EQ(error_of(check_options(texts)), "--frequency (MHz) is required");
 }
 
 TEST(WebOptions, RefusedWithTheirReason) {

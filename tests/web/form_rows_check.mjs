@@ -9,7 +9,7 @@
 //        line per difference ("through-vf: needs [] in the form, [through] in
 //        the table"), status 1
 import { execFileSync } from 'node:child_process';
-import { rows } from '../../web/src/sweep_options.js';
+import { rows, formWords } from '../../web/src/sweep_options.js';
 
 const table = JSON.parse(execFileSync(process.argv[2], { encoding: 'utf8' }));
 
@@ -39,6 +39,16 @@ for (const option of table) {
     ];
     for (const [what, inForm, inTable] of checks) {
         if (inForm !== inTable) problems.push(`${option.name}: ${what} [${inForm}] in the form, [${inTable}] in the table`);
+    }
+    // The program's message for a required option left out, in the form's
+    // words: the label once, its unit not said twice.
+    if (option.required) {
+        const message = `--${option.name}${option.unit ? ` (${option.unit})` : ''} is required`;
+        const said = formWords(message);
+        const unitTwice = option.unit && said.split(option.unit).length > 2;
+        if (!said.startsWith(`"${row.label}"`) || unitTwice) {
+            problems.push(`${option.name}: the program's "${message}" reads "${said}" on the page`);
+        }
     }
 }
 for (const name of form.keys()) problems.push(`${name}: in the form, not in the table`);

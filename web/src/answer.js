@@ -78,7 +78,7 @@ export function answerLines(json, unit = 'mm', elementUnit = unit) {
     const curve = json.curves && (trimmed ? json.curves.trimmed : json.curves.hairpin);
     if (json.design && json.inputs) {
         const f = json.inputs.frequency_hz;
-        const atF = curve && curve.lowest_at_hz === f ? curve.lowest_swr : null;
+        const atF = curve && typeof curve.swr_at_design === 'number' ? curve.swr_at_design : null;
         const value = trimmed && atF !== null
             ? `${swr(atF)} once the element is trimmed (${swr(json.design.swr_available)} if it is not)`
             : swr(json.design.swr_available);

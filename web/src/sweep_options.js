@@ -31,6 +31,7 @@
 //   {name: 'nec', needs: ['wire', 'spacing']} ticked, wire empty -> check(): "... needs Wire diameter ..."
 //   check({frequency: ''})  -> [{name: 'frequency', message: 'Design frequency (MHz) is required.'}]
 //   formWords('--wire needs --spacing') -> '"Wire diameter" needs "Spacing, centre to centre"'
+//   formWords('--frequency (MHz) is required') -> '"Design frequency (MHz)" is required'
 //   {name: 'after', kind: 'file'}: "b.s1p" beside "a.s1p" -> {"after": "b.s1p"};
 //                                  "a.s1p" beside "a.s1p" -> {"after": "after-a.s1p"}
 const rows = [
@@ -144,9 +145,15 @@ function check(values) {
     return problems;
 }
 
-// The program's message with each option named as the form names it.
+// The program's message with each option named as the form names it; a
+// unit in brackets after the name is left out where the label has it
+// ("--frequency (MHz) is required").
 function formWords(text) {
-    return text.replace(/--([a-z0-9-]+)/g, (whole, name) => (byName.has(name) ? quoted(name) : whole));
+    return text.replace(/--([a-z0-9-]+)( \([^()]*\))?/g, (whole, name, unit) => {
+        if (!byName.has(name)) return whole;
+        const label = byName.get(name).label;
+        return quoted(name) + (unit && !label.includes(unit.trim()) ? unit : '');
+    });
 }
 
 // The run's options from the form's values ({name: text or boolean};

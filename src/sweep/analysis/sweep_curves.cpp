@@ -113,7 +113,9 @@ CurveSummary summarise(std::span<const double> f, std::span<const double> s, dou
     const auto lowest = std::min_element(s.begin(), s.end());
     summary.lowest_swr = *lowest;
     summary.lowest_at_hz = f[static_cast<std::size_t>(lowest - s.begin())];
+    summary.lowest_at_window_end = lowest == s.begin() || lowest + 1 == s.end();
     const double at_f = swr_at(f, s, design_hz);
+    summary.swr_at_design = at_f;
     const auto band = [&](double bound) {
         const bool around_f = at_f <= bound;
         Band result = band_around(f, s, around_f ? design_hz : summary.lowest_at_hz, bound);

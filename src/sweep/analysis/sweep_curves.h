@@ -77,14 +77,20 @@ Band band_around(std::span<const double> frequencies, std::span<const double> sw
 double swr_at(std::span<const double> frequencies, std::span<const double> swrs, double frequency_hz);
 
 struct CurveSummary {
+    // summarise: the first point with the lowest SWR. A run's summaries
+    // (compute_result) hold the curve's minimum found between the points
+    // instead (tuning_rate.h's search), and whether it is at an end of the
+    // window, where the curve may fall further beyond it.
     double lowest_swr = 0.0;
-    double lowest_at_hz = 0.0;   // the first point with the lowest SWR
+    double lowest_at_hz = 0.0;
+    bool lowest_at_window_end = false;
+    double swr_at_design = 0.0;  // the curve's SWR at F
     Band at_limit;
     Band at_1_5;
 };
 
 // Each band around F when SWR at F is within its bound, else around the
-// lowest SWR.
+// point of lowest SWR.
 CurveSummary summarise(std::span<const double> frequencies, std::span<const double> swrs, double design_hz,
                        double limit);
 

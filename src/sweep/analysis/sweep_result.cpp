@@ -25,9 +25,21 @@ void compute_result(std::vector<SweepPoint> points, SweepResult& result) {
         for (std::size_t i = 0; i < n; ++i) swrs[i] = (at.*swr_of)(curves.point(i));
         return summarise({frequencies.get(), n}, {swrs.get(), n}, design_hz, result.limit);
     };
+    // The bands go around the lowest point; the lowest SWR each summary
+    // gives is the curve's minimum between the points, by the one search
+    // the tuning rate uses too (tuning_rate.h).
+    const auto lowest = [](CurveSummary& s, const BestMatch& found) {
+        s.lowest_swr = found.swr;
+        s.lowest_at_hz = found.frequency_hz;
+        s.lowest_at_window_end = found.at_window_end;
+    };
+    const double line_ohm = result.inputs.line_ohm;
     result.antenna = summary(&CurveCalculator::swr_antenna);
+    lowest(result.antenna, antenna_best_match(curves, line_ohm));
     result.matched = summary(&CurveCalculator::swr_hairpin);
+    lowest(result.matched, best_match(curves, result.hairpin, line_ohm));
     result.trimmed = summary(&CurveCalculator::swr_trimmed);
+    lowest(result.trimmed, best_match(curves, result.hairpin, line_ohm, trim));
     // With the coupling, the tuning on the antenna as it will be: trimmed.
     const bool coupled = result.hairpin.model == HairpinModel::coupled;
     result.tuning = tuning_rate(curves, result.hairpin, result.design, result.inputs.line_ohm,

@@ -21,9 +21,23 @@ Failed data_error(const std::string& path, std::string message, std::size_t line
     return Failed(DataError{input_name(path), line, std::move(message)});
 }
 
-std::string outside_sweep_message(double frequency_mhz, const std::vector<SweepPoint>& points) {
-    return "the design frequency " + shortest(frequency_mhz) + " MHz is outside the sweep (" +
-           mhz_text(points.front().frequency_hz) + " to " + mhz_text(points.back().frequency_hz) + " MHz)";
+// F outside the sweep; when F's number read as kHz or Hz lands inside it,
+// "did you mean" that (and --band's bounds read the same way, when given).
+std::string outside_sweep_message(const RunOptions& o, const std::vector<SweepPoint>& points) {
+    const double first = points.front().frequency_hz, last = points.back().frequency_hz;
+    std::string text = "the design frequency " + shortest(o.frequency_mhz) + " MHz is outside the sweep (" +
+                       mhz_text(first) + " to " + mhz_text(last) + " MHz)";
+    for (const double factor : {1e3, 1e6}) {
+        const double meant = o.frequency_hz / factor;
+        if (!(meant >= first && meant <= last)) continue;
+        text += ": did you mean " + mhz_text(meant) + " MHz";
+        if (o.band.choice == WindowChoice::given) {
+            const std::optional<BandRequest> band = band_in_other_unit(o.band, meant);
+            if (band) text += " (and --band " + mhz_text(band->low_hz) + "-" + mhz_text(band->high_hz) + ")";
+        }
+        return text + "?";
+    }
+    return text;
 }
 
 std::string unmovable_message(const SweepPoint& p, MoveFailure failure) {
@@ -38,21 +52,20 @@ std::string unmovable_message(const SweepPoint& p, MoveFailure failure) {
 // options (--source), and, measured through a feed line, moved to the feed
 // point, so that the design, the curves and every output see the feed
 // point. The warning on points no antenna gives is added to `warnings`
-// before anything moves them.
+// on the points so moved, as the design takes them.
 Expected<Sweep, DataError> feed_point_sweep(const std::string& path, const RunOptions& o, const InputOpener& open,
                                             std::vector<std::string>& warnings, std::string_view warning_lead) {
     Expected<ByteSource*, std::string> input = open(path);
     if (!input) return data_error(path, "cannot be read: " + input.error());
     SweepReadOptions read_options;
     read_options.source = o.source;
+    read_options.design_hz = o.frequency_hz;
     Expected<Sweep, ReadFailure> read = read_sweep(**input, read_options);
     if (!read) return data_error(path, std::move(read.error().message), read.error().line);
+    for (const std::string& warning : read->warnings) warnings.push_back(std::string(warning_lead) + warning);
     std::vector<SweepPoint>& points = read->points;
     if (points.empty()) return data_error(path, "the sweep holds no points");
 
-    if (std::optional<std::string> warning = uncalibrated_points_warning(points, read->format)) {
-        warnings.push_back(std::string(warning_lead) + *warning);
-    }
     if (o.through) {
         for (SweepPoint& p : points) {
             const Expected<std::complex<double>, MoveFailure> moved =
@@ -61,6 +74,9 @@ Expected<Sweep, DataError> feed_point_sweep(const std::string& path, const RunOp
             p.r_ohm = moved->real();
             p.x_ohm = moved->imag();
         }
+    }
+    if (std::optional<std::string> warning = uncalibrated_points_warning(points, read->format, o.through.has_value())) {
+        warnings.push_back(std::string(warning_lead) + *warning);
     }
     return std::move(*read);
 }
@@ -105,7 +121,7 @@ std::optional<std::string> design(const RunOptions& o, const std::vector<SweepPo
     r.inputs.FLI = o.FLI;
     r.inputs.hairpin = o.hairpin;
     std::optional<Impedance> at_f = interpolate_impedance(points, o.frequency_hz);
-    if (!at_f) return outside_sweep_message(o.frequency_mhz, points);
+    if (!at_f) return outside_sweep_message(o, points);
     if (o.smooth_points != 0) {
         if (o.smooth_points > points.size()) {
             return "--smooth " + std::to_string(o.smooth_points) + " fits that many points nearest F, but the sweep "
@@ -154,7 +170,7 @@ std::optional<DataError> trim(const RunOptions& o, const std::vector<SweepPoint>
         Expected<Sweep, DataError> after = feed_point_sweep(o.after, o, open, r.warnings, "in the --after sweep, ");
         if (!after) return std::move(after.error());
         if (!interpolate_impedance(after->points, design_hz)) {
-            return data_error(o.after, outside_sweep_message(o.frequency_mhz, after->points)).error;
+            return data_error(o.after, outside_sweep_message(o, after->points)).error;
         }
         r.after_name = o.after;
         r.element_trim =
@@ -213,7 +229,7 @@ std::optional<DataError> couple(const RunOptions& o, const InputOpener& open, Sw
             feed_point_sweep(o.with_hairpin, o, open, r.warnings, "in the --with-hairpin sweep, ");
         if (!fitted) return std::move(fitted.error());
         const std::optional<Impedance> zin = interpolate_impedance(fitted->points, o.frequency_hz);
-        if (!zin) return data_error(o.with_hairpin, outside_sweep_message(o.frequency_mhz, fitted->points)).error;
+        if (!zin) return data_error(o.with_hairpin, outside_sweep_message(o, fitted->points)).error;
         cut->finish = finish_cut(*cut, o.finish_leg_m, {zin->r_ohm, zin->x_ohm});
         if (!cut->finish) {
             return data_error(o.with_hairpin, "at " + shortest(o.frequency_mhz) + " MHz Zin " + fixed(zin->r_ohm, 3) +
@@ -257,6 +273,9 @@ Expected<SweepResult, DataError> run_analysis(const RunOptions& o, const InputOp
     if (failed && !r.unmatched) return data_error(o.input, std::move(*failed));
     Expected<BandWindow, std::string> window = choose_window(o.band, r.sweep_low_hz, r.sweep_high_hz, o.frequency_hz);
     if (!window) return data_error(o.input, std::move(window.error()));
+    if (std::optional<std::string> problem = window_points_problem(*window, points)) {
+        return data_error(o.input, std::move(*problem));
+    }
     r.window = *window;
     if (r.unmatched) {
         // No hairpin: the antenna's own curves over the window, for the

@@ -8,7 +8,8 @@
 
 namespace hairpin::sweep {
 
-std::optional<std::string> uncalibrated_points_warning(const std::vector<SweepPoint>& points, SweepFormat format) {
+std::optional<std::string> uncalibrated_points_warning(const std::vector<SweepPoint>& points, SweepFormat format,
+                                                       bool moved) {
     std::size_t count = 0;
     double low = 0.0, high = 0.0;
     for (const SweepPoint& p : points) {
@@ -21,6 +22,13 @@ std::optional<std::string> uncalibrated_points_warning(const std::vector<SweepPo
     std::string where = count == 1 ? "1 point at " + mhz_text(low) + " MHz has"
                                     : std::to_string(count) + " points from " + mhz_text(low) + " to " +
                                           mhz_text(high) + " MHz have";
+    if (moved) {
+        // The line given may be what puts them there: too long or too lossy
+        // a line takes more off than the real one did.
+        return where + " |S| >= 1 (R <= 0 ohms) once moved to the feed point through the --through line, which "
+                       "no antenna gives: is the analyzer calibrated, and is the line as long and as lossy as "
+                       "given (--through, --through-vf, --through-loss)?";
+    }
     if (format == SweepFormat::nec_output) {
         // A source that takes power from the others of a model, as a
         // parasitic fed element of an array does.

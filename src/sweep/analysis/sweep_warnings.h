@@ -5,7 +5,8 @@
 //
 //   uncalibrated   points with |S| >= 1, that is R <= 0: no passive
 //                  antenna gives them ("uncalibrated?"); counted on the
-//                  points as the file gives them
+//                  points as the design takes them: with --through, moved
+//                  to the feed point (the line as given may be the cause)
 //   edge of sweep  F within the outermost 1 % of the sweep
 //   sparse at F    the two points around F farther apart than 1 % of F
 //   Ra at F        below 5 ohms, or above 90 % of the line's impedance
@@ -37,6 +38,9 @@
 //   points at 14.0, 14.1, 14.2 MHz with R 20, -1, -3
 //     -> "2 points from 14.1 to 14.2 MHz have |S| >= 1 (R <= 0 ohms), which no antenna gives: is the analyzer calibrated?"
 //     (from NEC-2 output: "..., which no antenna gives alone: is this source (--source) the driven element's?")
+//     (moved through --through: "2 points ... have |S| >= 1 (R <= 0 ohms) once moved to the feed point through
+//      the --through line, which no antenna gives: is the analyzer calibrated, and is the line as long and as
+//      lossy as given (--through, --through-vf, --through-loss)?")
 //   Ra 3 ohms at F on a 50 ohm line
 //     -> "Ra at 14.2 MHz is 3.00 ohms, below 5 ohms: a hairpin there is impractical (small reactance, large losses)"
 //   a magnetic loop's sweep taken every 39.75 kHz
@@ -85,7 +89,9 @@ inline constexpr double highest_rate_share = 3.0;
 
 // From NEC-2 output the points are a model's, not an instrument's: the
 // question is then whether the chosen source is the fed element's.
-std::optional<std::string> uncalibrated_points_warning(const std::vector<SweepPoint>& points, SweepFormat format);
+// `moved`: the points were moved through --through's line.
+std::optional<std::string> uncalibrated_points_warning(const std::vector<SweepPoint>& points, SweepFormat format,
+                                                       bool moved = false);
 
 // When Ra at F cannot be matched: ", but ..." saying that the sweep is
 // too coarse around F to tell (a neighbouring point that could be matched,

@@ -33,13 +33,14 @@ struct Found {
 
 // The least |G|^2 between two neighbouring curve points, Za linear between
 // them: golden section on the fraction t of the way from `low` to `high`.
-Found least_between(const HairpinReactance& xh, double line_ohm, const SweepPoint& low, const SweepPoint& high,
-                    std::complex<double> trim) {
+// `g2` is |G|^2 at a frequency and Za.
+template <class Reflection>
+Found least_between(const Reflection& g2, const SweepPoint& low, const SweepPoint& high) {
     const auto at = [&](double t) {
         const double f = low.frequency_hz + t * (high.frequency_hz - low.frequency_hz);
-        const std::complex<double> za(low.r_ohm + t * (high.r_ohm - low.r_ohm) + trim.real(),
-                                      low.x_ohm + t * (high.x_ohm - low.x_ohm) + trim.imag());
-        return Found{f, reflection_squared(xh, line_ohm, f, za)};
+        const std::complex<double> za(low.r_ohm + t * (high.r_ohm - low.r_ohm),
+                                      low.x_ohm + t * (high.x_ohm - low.x_ohm));
+        return Found{f, g2(f, za)};
     };
     constexpr double ratio = 0.6180339887498949;  // (sqrt 5 - 1) / 2
     double a = 0.0, b = 1.0;
@@ -60,6 +61,12 @@ Found least_between(const HairpinReactance& xh, double line_ohm, const SweepPoin
             fd = at(d);
         }
     }
+    // A bracket closer to an end than a billionth of the interval: the
+    // least is that end itself (the search only approaches it, and there
+    // rounding may give a value a little below the end's).
+    constexpr double at_an_end = 1e-9;
+    if (b < at_an_end) return at(0.0);
+    if (a > 1.0 - at_an_end) return at(1.0);
     Found best = fc.value <= fd.value ? fc : fd;
     // The ends themselves, which the search only approaches.
     for (const double t : {0.0, 1.0}) {
@@ -67,6 +74,42 @@ Found least_between(const HairpinReactance& xh, double line_ohm, const SweepPoin
         if (end.value < best.value) best = end;
     }
     return best;
+}
+
+// The least SWR of the curve whose |G|^2 is `g2`: the curve point with the
+// least, then the intervals on either side of it.
+template <class Reflection>
+BestMatch least_swr(const WindowCurves& curves, const Reflection& g2) {
+    const std::size_t n = curves.size();
+    if (n == 0) return {};
+    // The curve point with the least |G|^2 (the first of equals).
+    std::size_t k = 0;
+    double least = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const SweepPoint p = curves.point(i);
+        const double g = g2(p.frequency_hz, {p.r_ohm, p.x_ohm});
+        if (i == 0 || g < least) {
+            k = i;
+            least = g;
+        }
+    }
+    const SweepPoint at_k = curves.point(k);
+    Found best{at_k.frequency_hz, least};
+    if (k > 0) {
+        const Found below = least_between(g2, curves.point(k - 1), at_k);
+        if (below.value < best.value) best = below;
+    }
+    if (k + 1 < n) {
+        const Found above = least_between(g2, at_k, curves.point(k + 1));
+        if (above.value < best.value) best = above;
+    }
+    BestMatch match;
+    match.frequency_hz = best.frequency_hz;
+    const double m = std::sqrt(best.value);
+    match.swr = m < 1.0 ? (1.0 + m) / (1.0 - m) : std::numeric_limits<double>::infinity();
+    match.at_window_end =
+        best.frequency_hz == curves.point(0).frequency_hz || best.frequency_hz == curves.point(n - 1).frequency_hz;
+    return match;
 }
 
 }  // namespace
@@ -110,38 +153,14 @@ std::optional<HairpinAcross> shortened_hairpin(const HairpinAcross& hairpin, con
 
 BestMatch best_match(const WindowCurves& curves, const HairpinAcross& hairpin, double line_ohm,
                      std::complex<double> trim) {
-    const std::size_t n = curves.size();
-    if (n == 0) return {};
     const HairpinReactance xh(hairpin);
-    // The curve point with the least |G|^2 (the first of equals).
-    std::size_t k = 0;
-    double least = 0.0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const SweepPoint p = curves.point(i);
-        const double g =
-            reflection_squared(xh, line_ohm, p.frequency_hz, {p.r_ohm + trim.real(), p.x_ohm + trim.imag()});
-        if (i == 0 || g < least) {
-            k = i;
-            least = g;
-        }
-    }
-    const SweepPoint at_k = curves.point(k);
-    Found best{at_k.frequency_hz, least};
-    if (k > 0) {
-        const Found below = least_between(xh, line_ohm, curves.point(k - 1), at_k, trim);
-        if (below.value < best.value) best = below;
-    }
-    if (k + 1 < n) {
-        const Found above = least_between(xh, line_ohm, at_k, curves.point(k + 1), trim);
-        if (above.value < best.value) best = above;
-    }
-    BestMatch match;
-    match.frequency_hz = best.frequency_hz;
-    const double m = std::sqrt(best.value);
-    match.swr = m < 1.0 ? (1.0 + m) / (1.0 - m) : std::numeric_limits<double>::infinity();
-    match.at_window_end =
-        best.frequency_hz == curves.point(0).frequency_hz || best.frequency_hz == curves.point(n - 1).frequency_hz;
-    return match;
+    return least_swr(curves, [&](double f, std::complex<double> za) {
+        return reflection_squared(xh, line_ohm, f, za + trim);
+    });
+}
+
+BestMatch antenna_best_match(const WindowCurves& curves, double line_ohm) {
+    return least_swr(curves, [&](double, std::complex<double> za) { return std::norm(reflection(za, line_ohm)); });
 }
 
 std::optional<TuningRate> tuning_rate(const WindowCurves& curves, const HairpinAcross& hairpin,
@@ -162,6 +181,8 @@ std::optional<TuningRate> tuning_rate(const WindowCurves& curves, const HairpinA
     const BestMatch after = best_match(curves, *moved, line_ohm, trim);
     rate.best_match_hz = before.frequency_hz;
     rate.moved_best_match_hz = after.frequency_hz;
+    rate.best_at_window_end = before.at_window_end;
+    rate.moved_best_at_window_end = after.at_window_end;
     rate.shift_known = !before.at_window_end && !after.at_window_end;
     rate.best_swr = before.swr;
     rate.moved_best_swr = after.swr;

@@ -16,7 +16,13 @@
 // the two intervals beside it, Za linear along each (as the sweep is
 // interpolated everywhere else), searched by golden section for the least
 // |G|^2. A best match at an end of the window may lie beyond it: the shift
-// is then not known.
+// is then not known. This one search gives every lowest SWR the run
+// reports: the tuning's, and each curve's in the summaries (sweep_result.h:
+// best_match for the curves with the hairpin, antenna_best_match for the
+// antenna alone).
+//   points 14.0, 14.1, 14.2 MHz with SWR 1.5, 1.2, 1.4 (the antenna alone)
+//     -> below 1.2, between 14.05 and 14.15 MHz; at_window_end false
+//   SWR falling to the last point -> that point, at_window_end true
 //
 // Examples (the 20 m fixture s_ri_mhz_r50.s1p, F 14.2 MHz, 2 mm wire, 25 mm
 // spacing, loop model, legs 368.8 mm):
@@ -54,6 +60,8 @@ struct TuningRate {
     double best_match_hz = 0.0;         // the lowest SWR "with hairpin", as designed
     double moved_best_match_hz = 0.0;   // the same with the bar slid
     bool shift_known = false;           // false: a best match at an end of the window
+    bool best_at_window_end = false;    // the best match as designed lies at an end
+    bool moved_best_at_window_end = false;
     double best_swr = 0.0;              // the lowest SWR, as designed
     double moved_best_swr = 0.0;        // and with the bar slid
     double best_match_shift_hz() const { return moved_best_match_hz - best_match_hz; }
@@ -74,6 +82,8 @@ struct BestMatch {
 // antenna as measured plus `trim`, on a line of `line_ohm`.
 BestMatch best_match(const WindowCurves& curves, const HairpinAcross& hairpin, double line_ohm,
                      std::complex<double> trim = {});
+// The same search on the antenna alone (Za on the line, no hairpin).
+BestMatch antenna_best_match(const WindowCurves& curves, double line_ohm);
 
 // The rate over the run's window; nothing where shortened_hairpin gives
 // nothing or the window is empty.

@@ -190,8 +190,13 @@ std::optional<std::string> use_band(const OptionValue& v, const OptionTexts& t, 
     o.band = std::get<BandRequest>(v);
     if (o.band.choice == WindowChoice::given &&
         !(o.frequency_hz >= o.band.low_hz && o.frequency_hz <= o.band.high_hz)) {
-        return "--band " + shown(t.band, shown_value_length) + " does not hold the design frequency " +
-               shown(t.frequency, shown_value_length) + " MHz";
+        std::string text = "--band " + shown(t.band, shown_value_length) + " does not hold the design frequency " +
+                           shown(t.frequency, shown_value_length) + " MHz";
+        // Bounds given in kHz or Hz: read so, they may hold F.
+        if (const std::optional<BandRequest> meant = band_in_other_unit(o.band, o.frequency_hz)) {
+            text += ": did you mean --band " + mhz_text(meant->low_hz) + "-" + mhz_text(meant->high_hz) + "?";
+        }
+        return text;
     }
     return done;
 }

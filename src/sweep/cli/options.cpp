@@ -1,5 +1,6 @@
 #include "sweep/cli/options.h"
 
+#include <optional>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -24,7 +25,8 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv, std::str
                          "Print the version and exit");
     app.footer(
         "FILE is read by its content: Touchstone 1.x or 2.0 one-port (S, Z or Y data), CSV with a\n"
-        "frequency column (Hz, kHz, MHz or GHz) and R and X columns, or the output of a NEC-2 engine\n"
+        "frequency column (Hz, kHz, MHz or GHz; without a unit, the one that puts --frequency inside\n"
+        "the sweep) and R and X columns, or the output of a NEC-2 engine\n"
         "such as nec2c (the ANTENNA INPUT PARAMETERS at each FREQUENCY). Lengths carry a unit: mm, cm,\n"
         "m or in (2mm, 0.125in). Exit status: 0 done, 1 bad data or a failed output, 2 bad usage.");
 
@@ -43,8 +45,14 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv, std::str
         given.push_back({option, &row});
     }
 
+    // A required option missing is reported by the table's check below, in
+    // its words ("--frequency (MHz) is required"); the parser has taken
+    // everything else by then.
+    std::optional<std::string> missing;
     try {
         app.parse(argc, argv);
+    } catch (const CLI::RequiredError& e) {
+        missing = shown(e.what(), 2 * shown_value_length);
     } catch (const CLI::Success& e) {
         std::ostringstream out, err;
         parsed.status = app.exit(e, out, err);
@@ -67,6 +75,11 @@ ParsedCommandLine parse_command_line(int argc, const char* const* argv, std::str
         }
     }
     Expected<SweepOptions, std::string> checked = check_options(t);
+    if (missing && checked) {
+        parsed.status = 2;
+        parsed.error = std::move(*missing);
+        return parsed;
+    }
     if (!checked) {
         parsed.status = 2;
         parsed.error = std::move(checked.error());

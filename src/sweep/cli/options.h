@@ -11,7 +11,7 @@
 //   {"hairpin-sweep", "sweep.s1p", "--frequency", "14.2"}   -> run; inductor model, line 50
 //   {"hairpin-sweep", "s", "--frequency", "14", "--wire", "2mm"}
 //                                 -> 2, "--wire and --spacing go together: ..."
-//   {"hairpin-sweep", "s"}        -> 2, "--frequency is required"
+//   {"hairpin-sweep", "s"}        -> 2, "--frequency (MHz) is required"
 //   {"hairpin-sweep", "--help"}   -> 0, the help text on `out`
 #pragma once
 

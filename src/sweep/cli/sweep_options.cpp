@@ -17,6 +17,12 @@ using Usage = Failure<std::string>;
 
 std::string option_name(std::string_view name) { return "--" + std::string(name); }
 
+// A range's unit without its leading blank: " MHz" -> "MHz".
+std::string_view trim_unit(std::string_view unit) {
+    while (!unit.empty() && unit.front() == ' ') unit.remove_prefix(1);
+    return unit;
+}
+
 // "--line: 'x' is not a number": the value quoted after the option's name
 // (shown_text.h: at most 80 characters, control bytes escaped).
 Usage refused(const OptionRow& row, const std::string& text, std::string_view what) {
@@ -140,7 +146,11 @@ std::optional<std::string> check_row(const OptionRow& row, const OptionTexts& t,
     }
     const std::string* text = text_of(t, row);
     if (!text || text->empty()) {
-        if (row.required) return option_name(row.name) + " is required";
+        if (row.required) {
+            // With the unit the number is read in: "--frequency (MHz) is required".
+            const std::string_view unit = trim_unit(row.range.unit);
+            return option_name(row.name) + (unit.empty() ? "" : " (" + std::string(unit) + ")") + " is required";
+        }
         return std::nullopt;
     }
     Checked value = check_value(row, *text);

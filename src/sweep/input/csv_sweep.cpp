@@ -7,13 +7,26 @@
 //   "Freq [Hz];|Z|;Rs;Xs\n14000000;39;25;-30\n" -> {14e6 Hz, 25 - 30j}
 //   "Frequency,R,X\n"                           -> fails on line 1: "the frequency
 //                                                   column names no unit (Hz, kHz, MHz or GHz)"
+// A frequency column that names no unit takes, when the reader is told the
+// design frequency F, the one of Hz, kHz and MHz that puts F between the
+// first and last rows, with a warning that names it; none or several: an
+// error on the header's line. Each row's frequency is then its decimal
+// scaled once, as with a named unit.
+//   "frequency,R,X\n14000,25,-30\n14350,26,-20\n", F 14.2 MHz
+//     -> 14e6 and 14.35e6 Hz; "the frequency column names no unit: taken as kHz, which puts
+//        the design frequency 14.2 MHz inside the sweep (14 to 14.35 MHz) ..."
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <limits>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sweep/input/sweep_fields.h"
 #include "sweep/input/sweep_formats.h"
+#include "sweep/numbers/number_text.h"
 
 namespace hairpin::sweep {
 namespace {
@@ -85,6 +98,54 @@ void split_fields(std::string_view row, char delimiter, std::vector<std::string_
 
 bool is_alpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
+// The units a column without one may be in, and their shifts.
+constexpr std::array<std::pair<std::string_view, int>, 3> guessed_units{{{"Hz", 0}, {"kHz", 3}, {"MHz", 6}}};
+
+// The frequencies of a column without a unit, read in each guessed unit
+// (the decimal scaled once; NaN where it does not fit a double), and the
+// unit that puts the design frequency inside them.
+class UnitGuess {
+public:
+    explicit UnitGuess(double design_hz) : design_hz_(design_hz) {}
+    void add(std::string_view field) {
+        for (std::size_t u = 0; u < guessed_units.size(); ++u) {
+            const std::optional<double> hz = parse_scaled(field, guessed_units[u].second);
+            values_[u].push_back(hz ? *hz : std::numeric_limits<double>::quiet_NaN());
+        }
+    }
+    // The one unit that fits, or the error.
+    Expected<std::size_t, std::string> choose() const {
+        std::vector<std::size_t> fitting;
+        for (std::size_t u = 0; u < guessed_units.size(); ++u) {
+            const std::vector<double>& v = values_[u];
+            if (!v.empty() && design_hz_ >= v.front() && design_hz_ <= v.back()) fitting.push_back(u);
+        }
+        const std::string lead = "the frequency column names no unit, and ";
+        const std::string f = "the design frequency " + mhz_text(design_hz_) + " MHz";
+        if (fitting.empty()) {
+            return Failure(lead + "read as Hz, kHz or MHz the sweep does not hold " + f +
+                           ": name the unit in the header (e.g. \"Frequency (MHz)\")");
+        }
+        if (fitting.size() > 1) {
+            return Failure(lead + "read as " + std::string(guessed_units[fitting[0]].first) + " or as " +
+                           std::string(guessed_units[fitting[1]].first) + " the sweep holds " + f +
+                           ": name the unit in the header (e.g. \"Frequency (MHz)\")");
+        }
+        return fitting.front();
+    }
+    std::string warning(std::size_t u) const {
+        return "the frequency column names no unit: taken as " + std::string(guessed_units[u].first) +
+               ", which puts the design frequency " + mhz_text(design_hz_) + " MHz inside the sweep (" +
+               mhz_text(values_[u].front()) + " to " + mhz_text(values_[u].back()) +
+               " MHz); name the unit in the header (e.g. \"Frequency (MHz)\") to be sure";
+    }
+    double value(std::size_t u, std::size_t row) const { return values_[u][row]; }
+
+private:
+    double design_hz_;
+    std::array<std::vector<double>, guessed_units.size()> values_;
+};
+
 }  // namespace
 
 // A comma or a semicolon (never in Touchstone), or a tab and letters other
@@ -98,7 +159,7 @@ bool is_csv(std::string_view first) {
     return std::any_of(line.begin(), line.end(), [](char c) { return is_alpha(c) && c != 'e' && c != 'E'; });
 }
 
-std::optional<ReadFailure> read_csv(SweepLines& lines, std::string_view first, const SweepReadOptions&,
+std::optional<ReadFailure> read_csv(SweepLines& lines, std::string_view first, const SweepReadOptions& options,
                                     Sweep& sweep) {
     sweep.reference_ohm = 50.0;
     const std::string_view header = trim(first);
@@ -124,6 +185,17 @@ std::optional<ReadFailure> read_csv(SweepLines& lines, std::string_view first, c
         if (!r_index && named_as(fields[i], true)) r_index = i;
         else if (!x_index && named_as(fields[i], false)) x_index = i;
     }
+    // A column that names no unit: read in Hz, and in the others beside.
+    std::optional<UnitGuess> guess;
+    if (!frequency_index && frequency_without_unit && options.design_hz) {
+        for (std::size_t i = 0; i < columns && !frequency_index; ++i) {
+            if (starts_with(compact_name(fields[i]), "freq")) frequency_index = i;
+        }
+        if (frequency_index) {
+            guess.emplace(*options.design_hz);
+            shift = 0;
+        }
+    }
     if (!frequency_index) {
         if (frequency_without_unit)
             return ReadFailure{header_line, "the frequency column names no unit (Hz, kHz, MHz or GHz)"};
@@ -143,6 +215,7 @@ std::optional<ReadFailure> read_csv(SweepLines& lines, std::string_view first, c
         std::string message;
         const auto f = frequency_field(fields[*frequency_index], shift, message);
         if (!f) return ReadFailure{number, message};
+        if (guess) guess->add(fields[*frequency_index]);
         const auto r = number_field(fields[*r_index], message);
         if (!r) return ReadFailure{number, message};
         const auto x = number_field(fields[*x_index], message);
@@ -150,6 +223,12 @@ std::optional<ReadFailure> read_csv(SweepLines& lines, std::string_view first, c
         if (!append_point(sweep, SweepPoint{*f, *r, *x}, message)) return ReadFailure{number, message};
     }
     if (lines.too_long()) return line_too_long(lines.number());
+    if (guess && !sweep.points.empty()) {
+        const Expected<std::size_t, std::string> unit = guess->choose();
+        if (!unit) return ReadFailure{header_line, unit.error()};
+        for (std::size_t i = 0; i < sweep.points.size(); ++i) sweep.points[i].frequency_hz = guess->value(*unit, i);
+        sweep.warnings.push_back(guess->warning(*unit));
+    }
     return std::nullopt;
 }
 

@@ -11,6 +11,9 @@
 //   "# MHz S RI R 50\n14.0 0.2 -0.1\n"  -> {14e6 Hz, Za = 50 (1+S)/(1-S)}
 //   "# Hz Z RI R 50\n1e6 0.5 -0.2\n"    -> {1e6 Hz, Za = 25 - 10j} (v1: Z normalised)
 //   "Frequency (MHz),R,X\n14,25,-30\n"  -> {14e6 Hz, Za = 25 - 30j}
+//   "frequency,R,X\n14000,25,-30\n14350,26,-20\n" with design_hz 14.2e6
+//                                        -> read as kHz, with the warning
+//                                           that says so
 //   NEC-2 output, a FREQUENCY block "FREQUENCY : 1.4000E+01 MHz" whose
 //   ANTENNA INPUT PARAMETERS row "1 11 ... 6.6754E+01 -3.7813E+01 ..."
 //                                        -> {14e6 Hz, Za = 66.754 - 37.813j}
@@ -23,6 +26,7 @@
 // parameters, frequencies that do not increase, a missing or misplaced 2.0
 // keyword ([Number of Ports] other than 1, [Number of Frequencies] unlike the
 // count, no [End]), a CSV header without a frequency column naming its unit
+// (unless the design frequency, given, fits exactly one of Hz, kHz and MHz)
 // or without R or X columns, a row with another number of fields, NEC-2
 // output without a FREQUENCY block, a block without its ANTENNA INPUT
 // PARAMETERS table, two blocks of one frequency, several sources and no
@@ -72,15 +76,21 @@ std::optional<NecSource> parse_nec_source(std::string_view text);
 std::string nec_source_text(NecSource source);
 
 // What the reader is told beside the file: the source to read when NEC-2
-// output holds several (given for another format: an error).
+// output holds several (given for another format: an error); the frequency
+// the sweep must hold, by which a CSV frequency column that names no unit
+// takes the one of Hz, kHz and MHz that puts it inside the sweep.
 struct SweepReadOptions {
     std::optional<NecSource> source;
+    std::optional<double> design_hz;
 };
 
 struct Sweep {
     SweepFormat format = SweepFormat::touchstone_1;
     double reference_ohm = 50.0;  // the file's reference resistance (CSV: 50)
     std::vector<SweepPoint> points;
+    // What the reader took that the file does not say, one sentence each
+    // (a CSV frequency column's unit taken from the design frequency).
+    std::vector<std::string> warnings;
 };
 
 // Reads the whole stream: the sweep, or the error with the line it was

@@ -45,6 +45,8 @@ Json curve_json(const CurveSummary& s, double limit) {
     Json j;
     j["lowest_swr"] = double_value(s.lowest_swr);
     j["lowest_at_hz"] = double_value(s.lowest_at_hz);
+    j["lowest_at_window_edge"] = s.lowest_at_window_end;
+    j["swr_at_design"] = double_value(s.swr_at_design);
     j["bands"] = Json::array({band_json(s.at_limit, limit), band_json(s.at_1_5, 1.5)});
     return j;
 }
@@ -211,6 +213,8 @@ void design_json(Json& j, const SweepResult& r) {
                        {"best_match_shift_hz", t.shift_known ? double_value(t.best_match_shift_hz()) : Json(nullptr)},
                        {"best_match_swr", double_value(t.best_swr)},
                        {"moved_best_match_swr", double_value(t.moved_best_swr)},
+                       {"best_match_at_window_edge", t.best_at_window_end},
+                       {"moved_best_match_at_window_edge", t.moved_best_at_window_end},
                        {"reactance_change_ohm", double_value(t.reactance_change_ohm)},
                        {"on_antenna", t.on_antenna}};
     }

@@ -21,14 +21,16 @@
 //             "loop_effective_length_m": 0.3569},   (with --wire only; leg_length_m,
 //             the leg to cut, is null where no loop of the wire is short enough)
 //    "tuning": {"bar_slide_m": 0.01, "best_match_hz": 14049871.2,
-//               "best_match_shift_hz": 61342.7, "reactance_change_ohm": -1.52},
+//               "best_match_shift_hz": 61342.7, "reactance_change_ohm": -1.52,
+//               "best_match_at_window_edge": false, ...},
 //               (with a leg to cut; the shift null where a best match is at an
 //               end of the window)
 //    "trim": {"ohm": 5, "action": "lengthen"},
 //    "hairpin_across": {"model": "stub", "xhp_ohm": 50, "z0hp_ohm": 276.09765625,
 //                       "design_hz": 14200000, "trim_ohm": 5},
 //                       (the values the curves use: the singles exactly)
-//    "curves": {"antenna": {"lowest_swr": ..., "lowest_at_hz": ...,
+//    "curves": {"antenna": {"lowest_swr": ..., "lowest_at_hz": ...,   (found between the points)
+//               "lowest_at_window_edge": false, "swr_at_design": ...,
 //               "bands": [{"swr": 2, "found": true, "low_hz": ..., "high_hz": ...,
 //                          "width_hz": ..., "open_low": false, "open_high": false,
 //                          "around": "design"}, {"swr": 1.5, ...}]},

@@ -35,13 +35,19 @@ std::string through_sentence(const FeedLine& line) {
            " MHz";
 }
 
+std::string width_text(double hz) {
+    if (hz >= 9999.5) return fixed(hz / 1e3, 0) + " kHz";
+    if (hz >= 999.95) return fixed(hz / 1e3, 1) + " kHz";
+    return fixed(hz, 0) + " Hz";
+}
+
 std::string band_text(const Band& band) {
     if (!band.found) return "none";
     std::string text = fixed(band.low_hz / 1e6, 3);
     if (band.open_low) text += " (open)";
     text += " to " + fixed(band.high_hz / 1e6, 3);
     if (band.open_high) text += " (open)";
-    text += " MHz (" + fixed(band.width_hz() / 1e3, 0) + " kHz)";
+    text += " MHz (" + width_text(band.width_hz()) + ")";
     if (!band.around_f) text += " *";
     return text;
 }
@@ -81,7 +87,7 @@ std::string tuning_sentence(const TuningRate& rate, LengthUnit unit) {
     if (unit == LengthUnit::in) slide += " (" + length_text(rate.bar_slide_m, LengthUnit::in) + ")";
     std::string text = "slide the bar " + slide + " toward the feed point: ";
     if (!rate.shift_known) {
-        text += "the best match lies at an end of the window (--band to widen it)";
+        text += "the best match lies at the window's edge (--band to widen it)";
     } else {
         const double shift = rate.best_match_shift_hz();
         const std::string khz = fixed(std::abs(shift) / 1e3, 1);
@@ -412,7 +418,8 @@ void write_report(std::ostream& out, const SweepResult& r, bool quiet) {
     bool marked = false;
     for (int i = 0; i < 3; ++i) {
         const CurveSummary& s = *summaries[i];
-        table[i + 1][1] = swr_text(s.lowest_swr) + " at " + fixed(s.lowest_at_hz / 1e6, 3) + " MHz";
+        table[i + 1][1] = swr_text(s.lowest_swr) + " at " + fixed(s.lowest_at_hz / 1e6, 3) + " MHz" +
+                          (s.lowest_at_window_end ? " (at the window's edge)" : "");
         table[i + 1][2] = band_text(s.at_limit);
         table[i + 1][3] = band_text(s.at_1_5);
         marked = marked || (s.at_limit.found && !s.at_limit.around_f) || (s.at_1_5.found && !s.at_1_5.around_f);

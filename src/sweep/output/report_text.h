@@ -13,6 +13,7 @@
 //   trim_sentence(-12.345)                   -> "Xa must change by -12.35 ohms: shorten the element"
 //   band_text({found, 14.0e6, 14.4e6})       -> "14.000 to 14.400 MHz (400 kHz)"
 //   band_text with an open lower end         -> "13.500 (open) to 14.400 MHz (900 kHz)"
+//   width_text(240000) -> "240 kHz", width_text(2460) -> "2.5 kHz", width_text(700) -> "700 Hz"
 //   tuning_sentence({0.01 m, -1.52 ohms, shift +61.3 kHz}, mm)
 //     -> "slide the bar 1 cm toward the feed point: the best match moves 61.3 kHz up
 //         (its SWR 1.026 to 1.041), the hairpin's reactance falls 1.52 ohms" (one line)
@@ -32,6 +33,9 @@ namespace hairpin::sweep {
 std::string dialogue_line(std::string_view text, float value);
 std::string trim_sentence(double trim_ohm);
 std::string band_text(const Band& band);
+// A band's width as it is: whole kHz from 10 kHz, a tenth of one from 1 kHz,
+// whole Hz below.
+std::string width_text(double hz);
 // The window and how it was chosen:
 //   "13.49 to 14.91 MHz (F +- 5 %, --band to change)", "14 to 14.35 MHz (--band)"
 std::string window_text(const BandWindow& window);

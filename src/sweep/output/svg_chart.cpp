@@ -395,10 +395,13 @@ double swr_legend(std::string& svg, const Plot& plot, const SweepResult& r, cons
         text += " \xc2\xb7 ";
         if (!s.at_limit.found) {
             // A curve wholly above the axis is not drawn: the legend says so.
-            if (!plot.shows(s.lowest_swr)) return text + "none (above the scale, lowest " + fixed(s.lowest_swr, 2) + ")";
+            if (!plot.shows(s.lowest_swr)) {
+                return text + "none (above the scale, lowest " + fixed(s.lowest_swr, 2) +
+                       (s.lowest_at_window_end ? " at the window's edge)" : ")");
+            }
             return text + "none";
         }
-        text += fixed(s.at_limit.width_hz() / 1e3, 0) + " kHz";
+        text += width_text(s.at_limit.width_hz());
         if (s.at_limit.open_low || s.at_limit.open_high) {
             text += "+";
             open = true;
