@@ -145,12 +145,17 @@ TEST(SweepOutputSafety, WriteProtectionIsHonoured) {
             ASSERT_EQ(::chmod((dir.path / "in.s1p").c_str(), 0644), 0);
         }
         const std::string err = (dir.path / "err").string();
+        // Nobody may not enter the build folder (a clone under /root): it
+        // runs a copy of the program from the folder it writes in.
+        std::string command = shell_words({"in.s1p", "--frequency", "14.2", "--json", "new.json", "--csv", "prot.csv"});
+        if (root) {
+            fs::copy_file(program, dir.path / "program");
+            ASSERT_EQ(::chmod((dir.path / "program").c_str(), 0755), 0);
+            command = "./program" + command.substr(quote(program).size());
+        }
         // What the shell says of the same file.
         const int shell = run_as(user, "cd " + quote(dir.path.string()) + " && : >prot.csv 2>/dev/null");
-        const int status = run_as(user, "cd " + quote(dir.path.string()) + " && " +
-                                            shell_words({"in.s1p", "--frequency", "14.2", "--json", "new.json",
-                                                         "--csv", "prot.csv"}) +
-                                            " >/dev/null 2>" + quote(err));
+        const int status = run_as(user, "cd " + quote(dir.path.string()) + " && " + command + " >/dev/null 2>" + quote(err));
         const bool refused = row.mode != 0200;
         EXPECT_EQ(shell != 0, refused) << "the shell's own view";
         if (refused) {
