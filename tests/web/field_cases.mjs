@@ -53,7 +53,7 @@ const focusSeen = (page) => page.evaluate(() => {
         if (style.outlineStyle !== 'none' && width >= 2 && box.width >= 16 && box.height >= 16 && Number(style.opacity) > 0) return true;
     }
     const own = getComputedStyle(document.activeElement);
-    return `${own.outlineStyle} ${own.outlineWidth}, focus-visible ${document.activeElement.matches(':focus-visible')}`;
+    return `${own.outlineStyle} ${own.outlineWidth}, focus-visible ${document.activeElement.matches(":focus-visible")}, document focused ${document.hasFocus()}`;
 });
 
 // Every element Tab reaches from the top of the page, in order, with
