@@ -1,6 +1,8 @@
 // The JSON of a run against the schema written in the manual page: every
 // key the program writes is listed there, and every listed key is written
-// unless the page says when it is there ("(with ..." or "(when ...").
+// unless the page says when it is there ("(with ..." or "(when ..."); a key
+// "(when a hairpin matches)", and the curves "hairpin" and "trimmed", in
+// every run where one does and in none where none can.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +17,7 @@ namespace {
 using namespace sweep_test;
 
 struct Schema {
-    std::set<std::string> always, sometimes;
+    std::set<std::string> always, sometimes, matched;
 };
 
 // The keys between the page's json-keys-begin and json-keys-end markers:
@@ -41,15 +43,18 @@ Schema schema_from_manual_page() {
         }
         const std::string rest = word.substr(std::min(word.find(' '), word.size()));
         word = word.substr(0, word.find(' '));
-        const bool optional = rest.find("(with") != std::string::npos || rest.find("(when") != std::string::npos;
-        std::vector<std::string> keys{word};
+        const bool matched = rest.find("(when a hairpin matches)") != std::string::npos;
+        const bool optional =
+            !matched && (rest.find("(with") != std::string::npos || rest.find("(when") != std::string::npos);
+        std::set<std::string>& kind = matched ? schema.matched : optional ? schema.sometimes : schema.always;
         if (const auto at = word.find("CURVE"); at != std::string::npos) {
-            keys.clear();
-            for (const std::string curve : {"antenna", "hairpin", "trimmed"}) {
-                keys.push_back(std::string(word).replace(at, 5, curve));
+            kind.insert(std::string(word).replace(at, 5, "antenna"));
+            for (const std::string curve : {"hairpin", "trimmed"}) {
+                (optional ? schema.sometimes : schema.matched).insert(std::string(word).replace(at, 5, curve));
             }
+        } else {
+            kind.insert(word);
         }
-        for (const auto& key : keys) (optional ? schema.sometimes : schema.always).insert(key);
     }
     return schema;
 }
@@ -73,6 +78,7 @@ TEST(JsonWriter, KeysAreTheManualPagesSchema) {
     struct Row {
         const char* label;
         std::vector<std::string> arguments;
+        bool matches = true;  // false: no hairpin can match, status 1
     } rows[] = {
         {"inductor, no hairpin, a generous limit", {"s_ri_mhz_r50.s1p", "--frequency", "14.2", "--limit", "20"}},
         {"loop with wire and spacing", {"s_ri_mhz_r50.s1p", "--frequency", "14.123", "--wire", "2mm", "--spacing", "25mm"}},
@@ -95,9 +101,18 @@ TEST(JsonWriter, KeysAreTheManualPagesSchema) {
           fixtures + "/s_ri_mhz_r50_shorter_50mm.s1p", "--leg", "430mm"}},
         {"the loop alone, without the coupling",
          {"s_ri_mhz_r50.s1p", "--frequency", "14.2", "--wire", "2mm", "--spacing", "25mm", "--model", "loop"}},
+        {"Ra and Xa at F fitted over the points nearest F",
+         {"noise_jitter.s1p", "--frequency", "14.2", "--smooth", "21"}},
         {"the trim as a length from two sweeps",
          {"s_ri_mhz_r50.s1p", "--frequency", "14.2", "--element-length", "10m", "--after",
           fixtures + "/s_ri_mhz_r50_shorter_50mm.s1p", "--changed-by", "-50mm"}},
+        {"no hairpin can match: Ra 22 ohms above a 20 ohm line",
+         {"s_ri_mhz_r50.s1p", "--frequency", "14.2", "--line", "20", "--wire", "2mm", "--spacing", "25mm",
+          "--element-length", "10m"},
+         false},
+        {"no hairpin can match through a feed line: Ra at or below 0",
+         {"s_ri_mhz_r50.s1p", "--frequency", "14.2", "--line", "20", "--through", "1.5m"},
+         false},
     };
     std::set<std::string> seen;
     for (const Row& row : rows) {
@@ -107,16 +122,21 @@ TEST(JsonWriter, KeysAreTheManualPagesSchema) {
         arguments[0] = fixtures + "/" + arguments[0];
         arguments.insert(arguments.end(), {"--json", "run.json"});
         const Outcome run = sweep(arguments, dir.path);
-        ASSERT_EQ(run.status, 0) << run.err;
+        ASSERT_EQ(run.status, row.matches ? 0 : 1) << run.err;
         std::set<std::string> keys;
         leaves(Json::parse(read_file(dir.path / "run.json")), "", keys);
         for (const std::string& key : keys) {
-            EXPECT_TRUE(schema.always.count(key) || schema.sometimes.count(key)) << "not in the manual page: " << key;
+            EXPECT_TRUE(schema.always.count(key) || schema.sometimes.count(key) || schema.matched.count(key))
+                << "not in the manual page: " << key;
         }
         for (const std::string& key : schema.always) EXPECT_TRUE(keys.count(key)) << "listed but not written: " << key;
+        for (const std::string& key : schema.matched) {
+            EXPECT_EQ(keys.count(key), row.matches ? 1u : 0u) << (row.matches ? "listed but not written: " : "written without a match: ") << key;
+        }
         seen.insert(keys.begin(), keys.end());
     }
     for (const std::string& key : schema.sometimes) EXPECT_TRUE(seen.count(key)) << "never written: " << key;
+    EXPECT_GT(schema.matched.size(), 10u);
 }
 
 TEST(JsonWriter, KeysAreLowerCaseWithUnits) {

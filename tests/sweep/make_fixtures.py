@@ -32,6 +32,22 @@ line turns it into what the analyzer sees at its input,
     Zm = Z0 (Za + Z0 tanh gl) / (Z0 + Za tanh gl),
     gl = (0.4 / (20 log10 e)) sqrt(f / 70.33 MHz) + j 2 pi f 1.66 / (0.66 c).
 
+Two more models show sweeps too coarse or too noisy for the design at F:
+- a magnetic-loop-like antenna, sharp_*.s1p: a series RLC of 25 ohms with
+  40 uH, its C set so that X is 0 at 14.2 MHz, in series with a parallel
+  tank at 14.0 MHz (150 ohms, Q 1000; its X stays within +-75 ohms, so the
+  reactance crosses zero once). Its series resonance is about
+  2 R / (4 pi L) = 99.5 kHz wide. Sampled every 2 kHz from 13.9 to
+  14.5 MHz (fine), every 40 kHz (coarse: narrower than three spacings) and
+  every 200 kHz from 13.8 to 14.6 MHz (five points, one on the tank's
+  peak: between it and the next, R is interpolated far above the antenna's).
+- the Yagi element's model above, every 1 kHz from 14.1 to 14.3 MHz, clean
+  (noise_clean.s1p) and with R jittered by up to +-0.6 ohms and X by up to
+  +-0.05 ohms, as a small analyzer's R jitters far more than its X
+  (noise_jitter.s1p; uniform, from a 32-bit linear congruential generator
+  seeded with 27, so the same on every run).
+Both as "# Hz Z RI R 50" (z = Za / 50), 12 significant digits.
+
 Usage:
     /usr/bin/python3 make_fixtures.py           write the fixtures
     /usr/bin/python3 make_fixtures.py --check   exit 1 unless the committed
@@ -175,6 +191,66 @@ def csv(header, delimiter, unit, points, extra_column=False):
     return "\n".join(lines) + "\n"
 
 
+SHARP_RS = 25.0
+SHARP_L = 40e-6
+SHARP_F_HZ = 14_200_000
+TANK_F_HZ = 14_000_000
+TANK_RP = 150.0
+TANK_Q = 1000.0
+
+
+def tank_impedance(f_hz):
+    w, w0 = 2.0 * math.pi * f_hz, 2.0 * math.pi * TANK_F_HZ
+    lp = TANK_RP / (TANK_Q * w0)
+    cp = 1.0 / (w0 * w0 * lp)
+    return 1.0 / (1.0 / TANK_RP + 1j * (w * cp - 1.0 / (w * lp)))
+
+
+def sharp_impedance(f_hz):
+    """The loop-like antenna's Za: X is 0 at SHARP_F_HZ, tank included."""
+    w0 = 2.0 * math.pi * SHARP_F_HZ
+    c = 1.0 / (w0 * (w0 * SHARP_L + tank_impedance(SHARP_F_HZ).imag))
+    w = 2.0 * math.pi * f_hz
+    return complex(SHARP_RS, w * SHARP_L - 1.0 / (w * c)) + tank_impedance(f_hz)
+
+
+def jitter(count, seed, size):
+    """count values uniform in [-size, size) from a 32-bit LCG."""
+    state, values = seed, []
+    for _ in range(count):
+        state = (1664525 * state + 1013904223) % 2 ** 32
+        values.append(size * (2.0 * state / 2 ** 32 - 1.0))
+    return values
+
+
+def z_sweep(comment, frequencies, za_of, noise=None):
+    lines = ["! " + comment, "# Hz Z RI R 50", "! freq  z11 (RI, Za / 50)"]
+    for i, f in enumerate(frequencies):
+        za = za_of(f)
+        if noise:
+            za += noise[i]
+        lines.append("%d %s %s" % (f, num(za.real / 50.0), num(za.imag / 50.0)))
+    return "\n".join(lines) + "\n"
+
+
+def fragile_sweeps():
+    """The coarse and noisy sweeps (see the top of this file)."""
+    sharp = "Loop-like antenna, resonant at 14.2 MHz, tank at 14.0 MHz (make_fixtures.py)"
+    every = lambda low, high, step: list(range(low, high + 1, step))
+    noisy = "Yagi driven element model near 14.2 MHz, every 1 kHz (make_fixtures.py)"
+    grid_1k = every(14_100_000, 14_300_000, 1_000)
+    unit = jitter(2 * len(grid_1k), 27, 1.0)
+    noise = [complex(0.6 * unit[2 * i], 0.05 * unit[2 * i + 1]) for i in range(len(grid_1k))]
+    return {
+        "sharp_fine.s1p": z_sweep(sharp + ", every 2 kHz", every(13_900_000, 14_500_000, 2_000), sharp_impedance),
+        "sharp_coarse.s1p": z_sweep(sharp + ", every 40 kHz", every(13_900_000, 14_500_000, 40_000), sharp_impedance),
+        "sharp_five.s1p": z_sweep(sharp + ", five points", every(13_800_000, 14_600_000, 200_000), sharp_impedance),
+        "noise_clean.s1p": z_sweep(noisy, grid_1k, impedance),
+        "noise_jitter.s1p": z_sweep(noisy + ", R jittered by up to 0.6 ohms, X by up to 0.05", grid_1k, impedance,
+                                    noise),
+    }
+
+
 def fixtures():
     """File name -> bytes: the valid sweeps, then the malformed ones."""
     model = "Yagi driven element model near 14.2 MHz (make_fixtures.py)"
@@ -212,6 +288,8 @@ def fixtures():
     mixed = "\n".join(line + ("  ! point %d" % i if line[:1].isdigit() else "")
                       for i, line in enumerate(mixed.split("\n")) if line or i == 0)
     files["s_ri_mhz_r50_mixed.s1p"] = "\ufeff" + mixed.replace("\n", "\r\n") + "\r\n"
+
+    files.update(fragile_sweeps())
 
     # Malformed: each breaks one rule at a known line (see sweep_file_test.cpp).
     good = files["s_ri_mhz_r50.s1p"].split("\n")

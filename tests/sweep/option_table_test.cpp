@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string_view>
 #include <sstream>
 #include <string>
@@ -99,6 +100,37 @@ TEST(OptionTable, TheManualPageListsEveryOptionWithItsValue) {
     manual.erase("help");
     manual.erase("version");
     for (const auto& [name, value] : manual) ADD_FAILURE() << "--" << name << " is in the manual page, not in the table";
+}
+
+// The long options the README's hairpin-sweep section names: every "--name"
+// from its heading to the next "## " heading.
+std::set<std::string> readme_options() {
+    std::ifstream readme(HAIRPIN_SOURCE_DIR "/README.md");
+    std::set<std::string> options;
+    std::string line;
+    bool inside = false;
+    while (std::getline(readme, line)) {
+        if (line.rfind("## ", 0) == 0) inside = line.rfind("## hairpin-sweep", 0) == 0;
+        if (!inside) continue;
+        for (std::size_t at = line.find("--"); at != std::string::npos; at = line.find("--", at + 2)) {
+            std::size_t end = at + 2;
+            while (end < line.size() && ((line[end] >= 'a' && line[end] <= 'z') || line[end] == '-' ||
+                                         (line[end] >= '0' && line[end] <= '9'))) {
+                ++end;
+            }
+            if (end > at + 2 && (at == 0 || line[at - 1] != '-')) options.insert(line.substr(at + 2, end - at - 2));
+        }
+    }
+    return options;
+}
+
+TEST(OptionTable, TheReadmeNamesEveryOption) {
+    std::set<std::string> readme = readme_options();
+    ASSERT_FALSE(readme.empty()) << "README.md has no hairpin-sweep section";
+    for (const OptionRow& row : option_rows()) {
+        EXPECT_EQ(readme.erase(std::string(row.name)), 1u) << "--" << row.name << " is not in the README";
+    }
+    for (const std::string& name : readme) ADD_FAILURE() << "--" << name << " is in the README, not in the table";
 }
 
 TEST(OptionTable, RowsAreWhole) {

@@ -457,7 +457,13 @@ TEST_P(SweepPicture, LegendBandsAreTheReportsAndTheJsons) {
             std::snprintf(kilohertz, sizeof kilohertz, "%.0f kHz", band["width_hz"].get<double>() / 1e3);
             expected = kilohertz;
             if (band["open_low"].get<bool>() || band["open_high"].get<bool>()) expected += "+";
-            if (band["around"] == "lowest") expected += " *";
+            // Around the lowest SWR, the legend says where that is.
+            if (band["around"] == "lowest") {
+                char around[64];
+                std::snprintf(around, sizeof around, " around %.3f MHz *",
+                              r.json["curves"][c.json]["lowest_at_hz"].get<double>() / 1e6);
+                expected += around;
+            }
         }
         EXPECT_EQ(shown, expected) << "JSON band: " << band.dump();
 
@@ -471,7 +477,9 @@ TEST_P(SweepPicture, LegendBandsAreTheReportsAndTheJsons) {
             const std::string width = cell.substr(cell.rfind('(') + 1, cell.rfind(')') - cell.rfind('(') - 1);
             const bool starred = cell.size() >= 2 && cell.compare(cell.size() - 2, 2, " *") == 0;
             const bool open = cell.find("(open)") != std::string::npos;
-            EXPECT_EQ(shown, width + (open ? "+" : "") + (starred ? " *" : "")) << "report: " << cell;
+            const std::size_t around = shown.find(" around ");
+            const std::string band_shown = around == std::string::npos ? shown : shown.substr(0, around) + " *";
+            EXPECT_EQ(band_shown, width + (open ? "+" : "") + (starred ? " *" : "")) << "report: " << cell;
         }
     }
 }

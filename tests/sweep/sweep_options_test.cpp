@@ -159,5 +159,46 @@ TEST(SweepOptions, ChecksWithoutTheCommandLine) {
     EXPECT_EQ(error_of(check_options(two_on_stdout)), "only one of --csv and --json can be - (standard output)");
 }
 
+// --smooth's count, and a spacing too wide for any hairpin (a unit slip: a
+// tenth of a wavelength is 2.111 m at 14.2 MHz).
+TEST(SweepOptions, SmoothingAndSpacingChecks) {
+    struct Row {
+        const char* label;
+        const char* smooth;
+        const char* spacing;
+        const char* error;  // empty: good
+        std::size_t smooth_points = 0;
+    } rows[] = {
+        {"no smoothing", "", "25mm", "", 0},
+        {"the fewest points", "5", "25mm", "", 5},
+        {"the most points", "201", "25mm", "", 201},
+        {"too few for a residual", "4", "25mm", "--smooth must be 5 or more and at most 201"},
+        {"too many", "202", "25mm", "--smooth must be 5 or more and at most 201"},
+        {"not a whole number", "7.5", "25mm", "--smooth: '7.5' is not a whole number of points"},
+        {"written with an exponent", "2.1e1", "25mm", "", 21},
+        {"50 m for 50 mm", "", "50m",
+         "--spacing 50m is 2.368 wavelengths at 14.2 MHz: a hairpin's wires must be far closer than a tenth of a "
+         "wavelength (2.111 m); is the unit right?"},
+        {"just over a tenth of a wavelength", "", "2.2m",
+         "--spacing 2.2m is 0.104 wavelengths at 14.2 MHz: a hairpin's wires must be far closer than a tenth of a "
+         "wavelength (2.111 m); is the unit right?"},
+        {"just under it", "", "2.1m", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        OptionTexts texts;
+        texts.input = "s.s1p";
+        texts.frequency = "14.2";
+        texts.wire = "2mm";
+        texts.spacing = row.spacing;
+        texts.smooth = row.smooth;
+        const Expected<SweepOptions, std::string> checked = check_options(texts);
+        EXPECT_EQ(error_of(checked), row.error);
+        if (checked) {
+            EXPECT_EQ(checked->smooth_points, row.smooth_points);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace hairpin::sweep

@@ -227,11 +227,18 @@ TEST(SweepProgram, DataErrors) {
          "hairpin-sweep: s_ri_mhz_r50.s1p: the design frequency 7 MHz is outside the sweep (13.8 to 14.6 MHz)\n"},
         {"Ra not below the line", {"program/high_r.csv", "--frequency", "14.2"},
          "hairpin-sweep: program/high_r.csv: at 14.2 MHz Ra is 70 ohms: a hairpin can only match a resistance "
-         "between 0 and the line's 50 ohms, so it cannot match this antenna\n"},
+         "between 0 and the line's 50 ohms, so it cannot match this antenna; it would on a line above that "
+         "(--line 90 keeps Ra at 78 % of it), or on this line through a 1:2 impedance transformer at the feed point, "
+         "which presents 100 ohms to the hairpin (--line 100 designs it)\n"},
         {"Ra not below a lower line", {"s_ri_mhz_r50.s1p", "--frequency", "14.2", "--line", "20"},
          "hairpin-sweep: s_ri_mhz_r50.s1p: at 14.2 MHz Ra is 22 ohms: a hairpin can only match a resistance "
-         "between 0 and the line's 20 ohms, so it cannot match this antenna\n"},
-        {"Ra zero", {"program/short_at_edge.csv", "--frequency", "14"},
+         "between 0 and the line's 20 ohms, so it cannot match this antenna; it would on a line above that "
+         "(--line 30 keeps Ra at 73 % of it), or on this line through a 1:1.5 impedance transformer at the feed "
+         "point, which presents 30 ohms to the hairpin (--line 30 designs it)\n"},
+        {"Ra zero, after the warning on the point that gives it",
+         {"program/short_at_edge.csv", "--frequency", "14"},
+         "hairpin-sweep: warning: 1 point at 14 MHz has |S| >= 1 (R <= 0 ohms), which no antenna gives: is the "
+         "analyzer calibrated?\n"
          "hairpin-sweep: program/short_at_edge.csv: at 14 MHz Ra is 0 ohms: a hairpin can only match a resistance "
          "between 0 and the line's 50 ohms, so it cannot match this antenna\n"},
         {"no loop short enough for the loop model", {"s_ri_mhz_r50.s1p", "--frequency", "14.2", "--wire", "2mm",
@@ -270,6 +277,122 @@ TEST(SweepProgram, DataErrors) {
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.err, row.error);
         EXPECT_EQ(run.out, "");
+    }
+}
+
+// When no hairpin can match, the outputs asked for are written with the
+// antenna alone (not --nec's cards), status 1, no report; the line and the
+// transformer suggested do match (Ra at most 80 % of the impedance).
+TEST(SweepProgram, NoMatchWritesTheAntennaAlone) {
+    struct Row {
+        const char* label;
+        std::vector<std::string> arguments;
+        double line_ohm;           // the suggested line (0: none)
+        double transformer_ratio;  // 0: none
+    } rows[] = {
+        {"Ra 70 on a 50 ohm line", {"program/high_r.csv", "--frequency", "14.2"}, 90, 2},
+        {"Ra 22 on a 20 ohm line, with the wire and --nec", {"s_ri_mhz_r50.s1p", "--frequency", "14.2", "--line", "20",
+                                                             "--wire", "2mm", "--spacing", "25mm", "--nec", "out.nec"},
+         30, 1.5},
+        {"Ra 22 on a 20 ohm line, through a feed line of 20 ohms",
+         {"s_ri_mhz_r50.s1p", "--frequency", "14.2", "--line", "20", "--through", "0.001m"}, 30, 1.5},
+        {"Ra 0: nothing would match", {"program/short_at_edge.csv", "--frequency", "14"}, 0, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        TempDir dir;
+        std::vector<std::string> arguments = row.arguments;
+        arguments[0] = fixtures + "/" + arguments[0];
+        for (const char* output : {"csv", "json", "svg", "s1p"}) {
+            arguments.push_back(std::string("--") + output);
+            arguments.push_back(std::string("out.") + output);
+        }
+        const Outcome run = sweep(arguments, dir.path);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "") << "no report";
+        // One error line, after any warning.
+        std::vector<std::string> said;
+        std::istringstream err_lines(run.err);
+        for (std::string line; std::getline(err_lines, line);) said.push_back(line);
+        ASSERT_FALSE(said.empty());
+        const std::string error = said.back();
+        said.pop_back();
+        for (const std::string& line : said) EXPECT_EQ(line.rfind("hairpin-sweep: warning: ", 0), 0u) << line;
+        EXPECT_EQ(error.rfind("hairpin-sweep: ", 0), 0u) << error;
+        EXPECT_EQ(error.rfind("hairpin-sweep: warning: ", 0), std::string::npos) << error;
+        EXPECT_NE(error.find("so it cannot match this antenna"), std::string::npos) << run.err;
+        EXPECT_NE(error.find("; the other outputs asked for show the antenna alone"), std::string::npos) << error;
+        const bool nec = std::find(arguments.begin(), arguments.end(), "--nec") != arguments.end();
+        EXPECT_EQ(error.find("--nec is not written: there is no hairpin") != std::string::npos, nec) << error;
+        std::vector<std::string> expected_files{"out.csv", "out.json", "out.s1p", "out.svg"};
+        EXPECT_EQ(dir.names(), expected_files) << "every output but the cards, no temporary file";
+
+        // The CSV: Za and the antenna's SWR on the line, the hairpin's empty.
+        const double line = [&] {
+            const auto at = std::find(arguments.begin(), arguments.end(), "--line");
+            return at == arguments.end() ? 50.0 : std::stod(*(at + 1));
+        }();
+        std::istringstream csv(read_file(dir.path / "out.csv"));
+        std::string text;
+        std::getline(csv, text);
+        EXPECT_EQ(text, "frequency_hz,r_ohm,x_ohm,swr_antenna,swr_hairpin,swr_trimmed");
+        std::vector<std::complex<double>> za;
+        while (std::getline(csv, text)) {
+            double f = 0, r = 0, x = 0, s = 0;
+            ASSERT_EQ(std::sscanf(text.c_str(), "%lf,%lf,%lf,%lf", &f, &r, &x, &s), 4) << text;
+            EXPECT_EQ(text.substr(text.size() - 2), ",,") << text;
+            const double g = std::abs((std::complex<double>(r, x) - line) / (std::complex<double>(r, x) + line));
+            if (std::isfinite(s)) {
+                EXPECT_NEAR(s, (1 + g) / (1 - g), 1e-9 * s) << text;
+            }
+            za.emplace_back(r, x);
+        }
+        ASSERT_FALSE(za.empty());
+        // The Touchstone file: the antenna alone as the line sees it.
+        std::istringstream s1p(read_file(dir.path / "out.s1p"));
+        std::size_t k = 0;
+        while (std::getline(s1p, text)) {
+            if (text.empty() || text[0] == '!') continue;
+            if (text[0] == '#') {
+                EXPECT_EQ(text, "# Hz S RI R " + hairpin::sweep::shortest(line));
+                continue;
+            }
+            double f = 0, re = 0, im = 0;
+            ASSERT_EQ(std::sscanf(text.c_str(), "%lf %lf %lf", &f, &re, &im), 3) << text;
+            ASSERT_LT(k, za.size());
+            const std::complex<double> s11 = (za[k] - line) / (za[k] + line);
+            EXPECT_NEAR(re, s11.real(), 1e-12) << text;
+            EXPECT_NEAR(im, s11.imag(), 1e-12) << text;
+            ++k;
+        }
+        EXPECT_EQ(k, za.size());
+        // The JSON: why and what would, no design, the antenna's keys alone.
+        const Json j = Json::parse(read_file(dir.path / "out.json"));
+        EXPECT_FALSE(j.contains("design"));
+        EXPECT_FALSE(j.contains("trim"));
+        EXPECT_EQ(j["curves"].size(), 1u);
+        EXPECT_EQ(j["points"][0].size(), 4u);
+        EXPECT_EQ(j["unmatched"]["suggested_line_ohm"], row.line_ohm > 0 ? Json(row.line_ohm) : Json(nullptr));
+        EXPECT_EQ(j["unmatched"]["transformer_ratio"],
+                  row.transformer_ratio > 0 ? Json(row.transformer_ratio) : Json(nullptr));
+        EXPECT_NE(run.err.find(j["unmatched"]["reason"].get<std::string>()), std::string::npos);
+        // The picture: the antenna's curve and trace alone.
+        const std::string svg = read_file(dir.path / "out.svg");
+        EXPECT_NE(svg.find("<path id=\"swr-antenna\""), std::string::npos);
+        EXPECT_EQ(svg.find("<path id=\"swr-hairpin\""), std::string::npos);
+        EXPECT_EQ(svg.find("<path id=\"swr-trimmed\""), std::string::npos);
+        EXPECT_EQ(svg.find("smith-f-hairpin"), std::string::npos);
+
+        // What it suggests matches: a design with Ra at most 80 % of it.
+        for (const double suggested : {row.line_ohm, row.transformer_ratio * line}) {
+            if (suggested == 0) continue;
+            std::vector<std::string> again(row.arguments.begin(), row.arguments.begin() + 3);
+            again[0] = fixtures + "/" + again[0];
+            again.insert(again.end(), {"--line", hairpin::sweep::shortest(suggested), "--quiet"});
+            const Outcome matched = sweep(again, dir.path);
+            EXPECT_EQ(matched.status, 0) << suggested << " ohms: " << matched.err;
+            EXPECT_EQ(matched.err.find("above 90 %"), std::string::npos) << matched.err;
+        }
     }
 }
 

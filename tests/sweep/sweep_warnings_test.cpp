@@ -3,7 +3,10 @@
 // run succeeds; and silence on clean sweeps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <complex>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -41,30 +44,38 @@ TEST(SweepWarnings, EachTriggerAndNothingElse) {
         const char* label;
         Curve curve;
         std::string f_mhz;
-        std::string warning;  // empty: none at all
+        std::vector<std::string> warnings;  // empty: none at all
     } rows[] = {
-        {"clean: resonance in the window", {13.8, 14.6, 80, dipole_r, dipole_x}, "14.2", ""},
+        {"clean: resonance in the window", {13.8, 14.6, 80, dipole_r, dipole_x}, "14.2", {}},
         {"points with R <= 0", {13.8, 14.6, 80, [](double f) { return f < 13.895 ? -0.5 : 22.0; }, dipole_x}, "14.2",
-         "10 points from 13.8 to 13.89 MHz have |S| >= 1 (R <= 0 ohms), which no antenna gives: is the analyzer "
-         "calibrated?"},
+         {"10 points from 13.8 to 13.89 MHz have |S| >= 1 (R <= 0 ohms), which no antenna gives: is the analyzer "
+          "calibrated?"}},
         {"F at the sweep's edge", {13.8, 14.3, 50, dipole_r, [](double f) { return 60.0 * (f - 14.1); }}, "14.297",
-         "the design frequency 14.297 MHz lies in the outermost 1 % of the sweep (13.8 to 14.3 MHz): the curves see "
-         "little of one side of it"},
+         {"the design frequency 14.297 MHz lies in the outermost 1 % of the sweep (13.8 to 14.3 MHz): the curves see "
+          "little of one side of it"}},
+        // So far apart that the resonance (2 x 22 / 60 MHz wide) and the dip
+        // with the hairpin fall within three of them.
         {"points far apart around F", {13.5, 15.0, 5, dipole_r, dipole_x}, "14.2",
-         "the points around 14.2 MHz are 300 kHz apart, more than 1 % of F: Ra and Xa at F are interpolated across a "
-         "wide gap"},
+         {"the points around 14.2 MHz are 300 kHz apart, more than 1 % of F: Ra and Xa at F are interpolated across a "
+          "wide gap",
+          "the resonance at 14.45 MHz is about 733.3 kHz wide (2 R / the slope of X), less than three point spacings "
+          "(300 kHz there): the sweep does not show it, and Ra and Xa between its points are guesses; sweep finer "
+          "around F (a point every 122.2 kHz or closer)",
+          "the band within SWR 2 with the hairpin is 498.3 kHz wide (13.787825 to 14.286162 MHz), less than three "
+          "point spacings (300 kHz there): the sweep does not show the dip's shape; sweep finer around F (a point "
+          "every 83.1 kHz or closer)"}},
         {"Ra below 5 ohms", {13.8, 14.6, 80, [](double) { return 3.0; }, dipole_x}, "14.2",
-         "Ra at 14.2 MHz is 3.00 ohms, below 5 ohms: a hairpin there is impractical (small reactance, large losses)"},
+         {"Ra at 14.2 MHz is 3.00 ohms, below 5 ohms: a hairpin there is impractical (small reactance, large losses)"}},
         {"Ra above 90 % of the line", {13.8, 14.6, 80, [](double) { return 47.0; }, dipole_x}, "14.2",
-         "Ra at 14.2 MHz is 47.00 ohms, above 90 % of the line's 50 ohms: the hairpin's reactance would be large and "
-         "the match touchy"},
+         {"Ra at 14.2 MHz is 47.00 ohms, above 90 % of the line's 50 ohms: the hairpin's reactance would be large and "
+          "the match touchy"}},
         {"no resonance in the window", {13.8, 14.6, 80, dipole_r, [](double f) { return 5.0 + f; }}, "14.2",
-         "the reactance keeps its sign from 13.8 to 14.6 MHz: no resonance of the antenna in the window"},
+         {"the reactance keeps its sign from 13.8 to 14.6 MHz: no resonance of the antenna in the window"}},
         {"a line between analyzer and antenna", {13.8, 14.6, 80, dipole_r,
                                                   [](double f) { return 40.0 * std::sin(2 * 3.14159265 * (f - 13.8) / 0.3 + 0.5); }},
          "14.2",
-         "the reactance crosses zero 5 times from 13.8 to 14.6 MHz: is there a line between the analyzer and the "
-         "antenna? (--through moves the sweep through it)"},
+         {"the reactance crosses zero 5 times from 13.8 to 14.6 MHz: is there a line between the analyzer and the "
+          "antenna? (--through moves the sweep through it)"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
@@ -74,13 +85,10 @@ TEST(SweepWarnings, EachTriggerAndNothingElse) {
                                   (dir.path / "sweep.csv").string());
         ASSERT_EQ(run.status, 0) << run.err;
         const Json j = Json::parse(read_file(dir.path / "run.json"));
-        if (row.warning.empty()) {
-            EXPECT_EQ(run.err, "");
-            EXPECT_EQ(j["warnings"], Json::array());
-        } else {
-            EXPECT_EQ(run.err, "hairpin-sweep: warning: " + row.warning + "\n");
-            EXPECT_EQ(j["warnings"], Json::array({row.warning}));
-        }
+        std::string err;
+        for (const std::string& warning : row.warnings) err += "hairpin-sweep: warning: " + warning + "\n";
+        EXPECT_EQ(run.err, err);
+        EXPECT_EQ(j["warnings"], Json(row.warnings));
     }
 }
 
@@ -194,6 +202,163 @@ TEST(SweepWarnings, TheExampleSweepIsClean) {
               dir.path);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
+}
+
+// Designs that hang on the sampling, on sweeps of known models
+// (make_fixtures.py): the coarse and the jittered one warn, the fine and the
+// clean one of the same model do not, and the unit slips of --wire and
+// --spacing are said. Each row's warnings by their beginnings, in order;
+// "{leg}" in one stands for the leg the run cuts (the JSON's, in mm).
+TEST(SweepWarnings, FragileDesigns) {
+    const std::string example = std::string(HAIRPIN_SOURCE_DIR) + "/examples/driven_element_20m.s1p";
+    struct Row {
+        const char* label;
+        std::string file;
+        std::vector<std::string> options;
+        std::vector<std::string> starts;  // empty: no warning at all
+    } rows[] = {
+        {"loop-like antenna every 2 kHz", "sharp_fine.s1p", {"--frequency", "14.15"}, {}},
+        {"the same at its resonance", "sharp_fine.s1p", {"--frequency", "14.2"}, {}},
+        // The resonance is 2 x 25 / (4 pi 40 uH) = 99.5 kHz wide.
+        {"the same every 40 kHz", "sharp_coarse.s1p", {"--frequency", "14.15"},
+         {"the resonance at 14.2", "the band within SWR 2 with the hairpin is "}},
+        // A fit over coarse points across the resonance: moved by one point
+        // it moves the leg.
+        {"the same fitted over 5 points", "sharp_coarse.s1p", {"--frequency", "14.15", "--smooth", "5"},
+         {"the resonance at 14.2", "the band within SWR 2 with the hairpin is ", "the leg of {leg} mm becomes "}},
+        {"a clean sweep every 1 kHz", "noise_clean.s1p", {"--frequency", "14.2"}, {}},
+        {"the same jittered by up to 0.6 ohms", "noise_jitter.s1p", {"--frequency", "14.2"},
+         {"the leg of {leg} mm becomes "}},
+        {"the jittered one fitted over 21 points", "noise_jitter.s1p", {"--frequency", "14.2", "--smooth", "21"}, {}},
+        {"without --wire, the hairpin's reactance", "noise_jitter.s1p", {"--frequency", "14.2", "--no-wire"},
+         {"the hairpin's reactance of "}},
+        // Unit slips: 3.1 / 3 and 50 / 30 diameters.
+        {"wires 0.1 mm apart", example, {"--frequency", "14.2", "--wire", "3mm", "--spacing", "3.1mm"},
+         {"the spacing, 3.1 mm, is 1.03 wire diameters (3.0 mm): below 5 "}},
+        {"a 3 cm wire", example, {"--frequency", "14.2", "--wire", "3cm", "--spacing", "50mm"},
+         {"the spacing, 5.00 cm, is 1.67 wire diameters (3.00 cm): below 5 "}},
+        {"5 diameters exactly", example, {"--frequency", "14.2", "--wire", "5mm", "--spacing", "25mm"}, {}},
+        {"a leg shorter than twice the spacing", example,
+         {"--frequency", "14.2", "--wire", "2mm", "--spacing", "200mm"},
+         {"the leg, {leg} mm, is shorter than twice the spacing (200.0 mm): "}},
+        {"the ideal line's leg too", example,
+         {"--frequency", "14.2", "--wire", "2mm", "--spacing", "100mm", "--model", "stub"},
+         {"the leg, {leg} mm, is shorter than twice the spacing (100.0 mm): "}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        TempDir dir;
+        std::vector<std::string> args{row.file.front() == '/' ? row.file : fixtures + "/" + row.file};
+        bool wire = true;
+        for (const std::string& option : row.options) {
+            if (option == "--no-wire") {
+                wire = false;
+            } else {
+                args.push_back(option);
+            }
+        }
+        const bool own_wire = std::find(args.begin(), args.end(), "--wire") != args.end();
+        if (wire && !own_wire) args.insert(args.end(), {"--wire", "2mm", "--spacing", "25mm"});
+        args.insert(args.end(), {"--json", "run.json"});
+        const Outcome run = sweep(args, dir.path);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const Json j = Json::parse(read_file(dir.path / "run.json"));
+        const Json& warnings = j["warnings"];
+        ASSERT_EQ(warnings.size(), row.starts.size()) << run.err;
+        std::string err;
+        for (std::size_t i = 0; i < row.starts.size(); ++i) {
+            const std::string warning = warnings[i].get<std::string>();
+            std::string start = row.starts[i];
+            if (const auto at = start.find("{leg}"); at != std::string::npos) {
+                const Json& leg = j["loop"]["leg_length_m"].is_number() ? j["loop"]["leg_length_m"]
+                                                                        : j["loop"]["line_model_leg_length_m"];
+                char mm[32];
+                std::snprintf(mm, sizeof mm, "%.1f", leg.get<double>() * 1000.0);
+                start.replace(at, 5, mm);
+            }
+            EXPECT_EQ(warning.rfind(start, 0), 0u) << warning;
+            err += "hairpin-sweep: warning: " + warning + "\n";
+        }
+        EXPECT_EQ(run.err, err);
+    }
+}
+
+// The antenna of sharp_five.s1p at 14.15 MHz: R 25 + the tank's, about
+// 25.3 ohms; between its points at 14.0 MHz (on the tank's peak, 175 ohms)
+// and 14.2 MHz, R is interpolated to 62.6.
+double loop_like_r(double f_hz) {
+    const double pi = 3.14159265358979323846;
+    const double w = 2 * pi * f_hz, w0 = 2 * pi * 14.0e6;
+    const double lp = 150.0 / (1000.0 * w0), cp = 1.0 / (w0 * w0 * lp);
+    const std::complex<double> tank = 1.0 / std::complex<double>(1.0 / 150.0, w * cp - 1.0 / (w * lp));
+    return 25.0 + tank.real();
+}
+
+TEST(SweepWarnings, TooCoarseToTellIsNotCannotMatch) {
+    TempDir dir;
+    const Outcome coarse = sweep({fixtures + "/sharp_five.s1p", "--frequency", "14.15"}, dir.path);
+    EXPECT_EQ(coarse.status, 1);
+    EXPECT_NE(coarse.err.find("at 14.15 MHz Ra is 62."), std::string::npos) << coarse.err;
+    EXPECT_NE(coarse.err.find("cannot match this antenna, as far as these points tell: the points around it (14 and "
+                              "14.2 MHz, 200 kHz apart) have R 175.00 and 25.19 ohms"),
+              std::string::npos)
+        << coarse.err;
+    EXPECT_NE(coarse.err.find("the sweep is too coarse to tell: sweep finer around F"), std::string::npos)
+        << coarse.err;
+    // The fine sweep of the same antenna matches it there.
+    const Outcome fine = sweep({fixtures + "/sharp_fine.s1p", "--frequency", "14.15", "--json", "run.json"}, dir.path);
+    ASSERT_EQ(fine.status, 0) << fine.err;
+    const Json j = Json::parse(read_file(dir.path / "run.json"));
+    EXPECT_NEAR(j["at_frequency"]["r_ohm"].get<double>(), loop_like_r(14.15e6), 1e-9);
+    // An Ra beyond the line with nothing matchable around it stays plain.
+    const Outcome far = sweep({fixtures + "/sharp_fine.s1p", "--frequency", "14"}, dir.path);
+    EXPECT_EQ(far.status, 1);
+    EXPECT_NE(far.err.find("so it cannot match this antenna\n"), std::string::npos) << far.err;
+}
+
+// The model of noise_jitter.s1p (make_fixtures.py): R 22 + 5 (f - 14.2 MHz)
+// per MHz, X of 9.9 uH and 12.57 pF in series; R jittered uniformly by up to
+// 0.6 ohms (0.35 RMS), X by up to 0.05.
+TEST(SweepWarnings, SmoothingBringsRaAndXaBackToTheModel) {
+    const double pi = 3.14159265358979323846;
+    const double w = 2 * pi * 14.2e6;
+    const double model_x = w * 9.9e-6 - 1.0 / (w * 12.57e-12);
+    TempDir dir;
+    const Outcome run = sweep({fixtures + "/noise_jitter.s1p", "--frequency", "14.2", "--wire", "2mm", "--spacing",
+                               "25mm", "--smooth", "21", "--json", "run.json", "--svg", "run.svg"},
+                              dir.path);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Json j = Json::parse(read_file(dir.path / "run.json"));
+    // A parabola's value at the centre of 21 points holds about 0.33 of the
+    // points' noise (0.12 ohms of R): within three times that.
+    EXPECT_NEAR(j["at_frequency"]["r_ohm"].get<double>(), 22.0, 0.35);
+    EXPECT_NEAR(j["at_frequency"]["x_ohm"].get<double>(), model_x, 0.03);
+    const Json& s = j["smoothing"];
+    EXPECT_EQ(s["points"], 21);
+    EXPECT_EQ(s["order"], 2);
+    EXPECT_EQ(s["low_hz"], 14.19e6);
+    EXPECT_EQ(s["high_hz"], 14.21e6);
+    // The residual is about the jitter's RMS, 0.6 / sqrt(3) = 0.35 for R and
+    // 0.05 / sqrt(3) = 0.03 for X.
+    EXPECT_GT(s["r_rms_ohm"].get<double>(), 0.2);
+    EXPECT_LT(s["r_rms_ohm"].get<double>(), 0.5);
+    EXPECT_LT(s["x_rms_ohm"].get<double>(), 0.05);
+    EXPECT_NE(run.out.find("\n      (Ra and Xa fitted by least squares, a parabola through the 21 points from 14.19 "
+                           "to 14.21 MHz; residual RMS R "),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(read_file(dir.path / "run.svg").find("Ra, Xa at F fitted over 21 points"), std::string::npos);
+    // Without --smooth nothing says so.
+    const Outcome plain = sweep({fixtures + "/noise_jitter.s1p", "--frequency", "14.2", "--json", "plain.json"},
+                                dir.path);
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_FALSE(Json::parse(read_file(dir.path / "plain.json")).contains("smoothing"));
+    EXPECT_EQ(plain.out.find("fitted"), std::string::npos);
+    // More points than the sweep holds: an error that says so.
+    const Outcome many = sweep({fixtures + "/sharp_five.s1p", "--frequency", "14.2", "--smooth", "6"}, dir.path);
+    EXPECT_EQ(many.status, 1);
+    EXPECT_NE(many.err.find("--smooth 6 fits that many points nearest F, but the sweep has 5"), std::string::npos)
+        << many.err;
 }
 
 }  // namespace

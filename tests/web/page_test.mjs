@@ -66,6 +66,9 @@ const SWEEP_CASES = [
     ['bad data: not a number', join(fixtures, 'bad_nan.s1p'), { frequency: '14.2' }],
     ['bad usage: wire without spacing', join(fixtures, 's_ri_mhz_r50.s1p'), { frequency: '14.2', wire: '2mm' }],
     ['design frequency outside the sweep', join(fixtures, 'y_ri_mhz_r50.s1p'), { frequency: '15' }],
+    // Ra above the line: status 1, the antenna's own outputs (not the cards).
+    ['no hairpin can match: the antenna alone', join(fixtures, 's_ri_mhz_r50.s1p'),
+        { frequency: '14.2', line: '20', wire: '2mm', spacing: '25mm' }],
     // The trim as a length, and the hairpin's NEC-2 cards (asked for when
     // wire and spacing are given).
     ['trim from one sweep, the example', join(root, 'examples/driven_element_20m.s1p'),

@@ -44,6 +44,8 @@ function bandText(band) {
 
 export function answerLines(json, unit = 'mm', elementUnit = unit) {
     const lines = [];
+    // No hairpin can match: why, and what would instead.
+    if (json.unmatched) return [{ label: 'Why', value: json.unmatched.reason }];
     const trim = json.trim || {};
     if (typeof trim.element_change_m === 'number') {
         const change = trim.element_change_m;

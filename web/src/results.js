@@ -11,6 +11,7 @@
 // Examples:
 //   status 0 with JSON -> "Done: ..." and the answer panel, brought into view
 //   a phone -> the chart as three pictures: the SWR chart, its legend, the Smith chart
+//   status 1 with JSON holding "unmatched" -> "No hairpin can match", why and what would, the antenna's chart
 //   status 2 -> the form's words ('"Wire diameter" needs ...'), the program's text under "Details"
 //   a 2,000,000-line report -> its first 200 and last 50 lines and "1,998,950 lines not shown ..."
 import * as Options from './sweep_options.js';
@@ -20,13 +21,15 @@ const REPORT_LINES = 5000;
 const HEAD_LINES = 200;
 const TAIL_LINES = 50;
 // hairpin-sweep's chart is 1000 wide; its legend below the SWR chart grows
-// with the curves shown, so the chart's height varies.
+// with the curves shown, so the chart's height varies; a subtitle of more
+// than one line moves both charts down by the svg's data-top.
 const CHART_WIDTH = 1000;
 const LEGEND_TOP = 445;
-const chartPieces = (height) => [
-    { name: 'swr', box: [0, 0, 600, LEGEND_TOP], alt: 'SWR against frequency of this run' },
-    { name: 'legend', box: [60, LEGEND_TOP, 270, height - LEGEND_TOP], alt: 'The legend of the SWR chart' },
-    { name: 'smith', box: [625, 55, 375, 395], alt: 'The Smith chart of this run' },
+// The legend piece is as wide as the legend's own box (at least 270).
+const chartPieces = (height, top = 0, legendWidth = 260) => [
+    { name: 'swr', box: [0, 0, 600, LEGEND_TOP + top], alt: 'SWR against frequency of this run' },
+    { name: 'legend', box: [60, LEGEND_TOP + top, Math.max(270, legendWidth + 20), height - LEGEND_TOP - top], alt: 'The legend of the SWR chart' },
+    { name: 'smith', box: [625, 55 + top, 375, 395], alt: 'The Smith chart of this run' },
 ];
 const narrow = () => window.matchMedia('(max-width: 600px)').matches;
 
@@ -57,10 +60,13 @@ export class ResultView {
         this.clear();
         this.results.hidden = false;
         const status = document.getElementById('sweep-status');
+        const json = options.json && result.files[options.json] ? await this.jsonOf(result.files[options.json]) : null;
+        // No hairpin can match: status 1, and the antenna's own outputs.
+        const unmatched = result.status === 1 && json && json.unmatched;
         status.textContent = result.status === 0 ? 'Done: the answer is below.' : result.status === null ? 'The run stopped.'
             : `hairpin-sweep ended with status ${result.status}` +
-              (result.status === 1 ? ' (bad data, or an output it could not write).' : result.status === 2 ? ' (the form\'s values).' : '.');
-        const json = options.json && result.files[options.json] ? await this.jsonOf(result.files[options.json]) : null;
+              (unmatched ? ' (no hairpin can match this antenna: its own curves are below).'
+                  : result.status === 1 ? ' (bad data, or an output it could not write).' : result.status === 2 ? ' (the form\'s values).' : '.');
         this.showErrors(result, json);
         const elementUnit = unitOf(values['element-length']);
         this.showAnswer(json, unitOf(values.wire) || elementUnit || 'mm', elementUnit || 'm');
@@ -109,7 +115,7 @@ export class ResultView {
         panel.replaceChildren();
         panel.hidden = !json;
         if (!json) return;
-        panel.append(element('h2', { id: 'answer-heading', tabIndex: -1, textContent: 'What to build' }));
+        panel.append(element('h2', { id: 'answer-heading', tabIndex: -1, textContent: json.unmatched ? 'No hairpin can match' : 'What to build' }));
         const list = element('dl', { className: 'answer' });
         for (const { label, value } of answerLines(json, unit, elementUnit)) list.append(element('dt', { textContent: label }), element('dd', { textContent: value }));
         panel.append(list);
@@ -129,9 +135,13 @@ export class ResultView {
         if (!svg) return;
         const url = this.url(svg, 'image/svg+xml');
         const whole = element('a', { href: url, target: '_blank', rel: 'noopener', title: 'The chart on its own' });
-        const size = /<svg[^>]*\swidth="([\d.]+)"[^>]*\sheight="([\d.]+)"/.exec(await svg.slice(0, 2000).text());
-        if (narrow() && size && Number(size[1]) === CHART_WIDTH && Number(size[2]) > LEGEND_TOP + 20) {
-            for (const { box, alt, name } of chartPieces(Number(size[2]))) {
+        const head = await svg.slice(0, 2000).text();
+        const size = /<svg[^>]*\swidth="([\d.]+)"[^>]*\sheight="([\d.]+)"/.exec(head);
+        const shift = /<svg[^>]*\sdata-top="([\d.]+)"/.exec(head);
+        const top = shift ? Number(shift[1]) : 0;
+        if (narrow() && size && Number(size[1]) === CHART_WIDTH && Number(size[2]) > LEGEND_TOP + top + 20) {
+            const legend = /<g id="swr-legend">\s*<rect x="[\d.]+" y="[\d.]+" width="([\d.]+)"/.exec(await svg.text());
+            for (const { box, alt, name } of chartPieces(Number(size[2]), top, legend ? Number(legend[1]) : undefined)) {
                 const piece = element('img', { src: `${url}#svgView(viewBox(${box.join(',')}))`, alt, className: `piece ${name}` });
                 piece.style.aspectRatio = `${box[2]} / ${box[3]}`;
                 whole.append(piece);

@@ -53,6 +53,8 @@ const rows = [
       example: '25mm', help: 'With its unit, for the trim from one sweep; wavelength / 800 when empty.', needs: ['wire', 'spacing'] },
     { name: 'limit', label: 'SWR bound of the band', kind: 'text', group: 'report',
       example: '2', help: 'The bandwidth is reported for SWR up to this (and 1.5); 2 when empty.', inputmode: 'decimal' },
+    { name: 'smooth', label: 'Smooth Ra and Xa at F over (points)', kind: 'text', group: 'design',
+      example: '21', help: 'A least-squares parabola through this many points nearest F (5 to 201), for a noisy or coarse sweep; between the two points around F when empty.', inputmode: 'numeric' },
     { name: 'through', label: 'Measured through feed line of', kind: 'text', group: 'through',
       example: '12.5m', help: 'Length with its unit, when the sweep was taken at the shack end.' },
     { name: 'through-vf', label: 'Its velocity factor', kind: 'text', group: 'through',

@@ -21,6 +21,7 @@
 #include "sweep/analysis/band_window.h"
 #include "sweep/analysis/coupled_cut.h"
 #include "sweep/analysis/element_trim.h"
+#include "sweep/analysis/smoothed_impedance.h"
 #include "sweep/analysis/sweep_curves.h"
 #include "sweep/analysis/sweep_design.h"
 #include "sweep/analysis/tuning_rate.h"
@@ -29,6 +30,17 @@
 #include "sweep/model/feed_line.h"
 
 namespace hairpin::sweep {
+
+// Why no hairpin can match the antenna at F (Ra not between 0 and the
+// line's impedance), and what would: a line whose impedance Ra stays below,
+// or an impedance transformer at the feed point that presents one on this
+// line (both 0 when Ra is not above the line's: nothing would).
+struct Unmatched {
+    std::string reason;               // one sentence, the suggestion included
+    double ra_ohm = 0.0;              // Ra at F as the design holds it
+    double line_ohm = 0.0;            // a line impedance that would match, with a margin
+    double transformer_ratio = 0.0;   // 1:n in impedance, the line's side first
+};
 
 struct SweepResult {
     std::string input_name;          // as given on the command line ("-": standard input)
@@ -54,7 +66,13 @@ struct SweepResult {
     std::optional<CoupledCut> coupling;
     std::string with_hairpin_name;
     std::optional<TuningRate> tuning;  // with a leg to cut: the bar slid 1 cm
+    // With --smooth: the fit that gave Ra and Xa at F (inputs.at_f).
+    std::optional<SmoothedImpedance> smoothing;
     std::vector<std::string> warnings;  // each one sentence, without "warning: "
+    // When no hairpin can match: why and what would. The design, the
+    // hairpin, the trim and the coupling are then empty, and of the curves
+    // only the antenna's means anything (the writers give it alone).
+    std::optional<Unmatched> unmatched;
 };
 
 // Sets up the curves over `points` (the whole sweep, kept in `result`) and

@@ -7,6 +7,7 @@
 
 #include "sweep/analysis/coupled_cut.h"
 #include "sweep/analysis/element_trim.h"
+#include "sweep/analysis/smoothed_impedance.h"
 #include "sweep/analysis/sweep_warnings.h"
 #include "sweep/numbers/number_text.h"
 #include "sweep/numbers/shown_text.h"
@@ -64,6 +65,36 @@ Expected<Sweep, DataError> feed_point_sweep(const std::string& path, const RunOp
     return std::move(*read);
 }
 
+// Why no hairpin matches Ra at F, and, when Ra is above the line's
+// impedance, what would: a line above Ra (rounded up to 5 ohms, Ra at most
+// suggested_ra_share of it), and the smallest usual impedance transformer
+// at the feed point that presents such an impedance on this line.
+// Ra 81.9 on 50 ohms -> --line 105, or 1:2.25 (112.5 ohms).
+Unmatched unmatched_at(const RunOptions& o, const SweepDesign& d, const std::string& coarse) {
+    Unmatched u;
+    u.ra_ohm = d.Ra;
+    u.reason = "at " + shortest(o.frequency_mhz) + " MHz Ra is " + shortest(d.Ra) +
+               " ohms: a hairpin can only match a resistance between 0 and the line's " + shortest(d.FLI) +
+               " ohms, so it cannot match this antenna" + coarse;
+    // A sweep too coarse to tell gets no line or transformer: its Ra is not the antenna's.
+    if (!coarse.empty() || !(d.Ra >= d.FLI) || !std::isfinite(d.Ra)) return u;
+    const double needed_ohm = d.Ra / suggested_ra_share;
+    u.line_ohm = std::ceil(needed_ohm / 5.0) * 5.0;
+    // The line the sweep was moved through keeps its impedance whatever --line says.
+    const std::string through_z0 = o.through ? " --through-z0 " + shortest(o.through->z0_ohm) : "";
+    u.reason += "; it would on a line above that (--line " + shortest(u.line_ohm) +
+                through_z0 + " keeps Ra at " + fixed(100.0 * d.Ra / u.line_ohm, 0) + " % of it)";
+    for (const double ratio : {1.5, 2.0, 2.25, 4.0, 6.0, 9.0, 16.0}) {
+        if (ratio * o.line_ohm < needed_ohm) continue;
+        u.transformer_ratio = ratio;
+        u.reason += ", or on this line through a 1:" + shortest(ratio) +
+                    " impedance transformer at the feed point, which presents " + shortest(ratio * o.line_ohm) +
+                    " ohms to the hairpin (--line " + shortest(ratio * o.line_ohm) + through_z0 + " designs it)";
+        break;
+    }
+    return u;
+}
+
 // The design at F, and the hairpin across frequency it gives: `r`'s inputs,
 // design and hairpin, or why the sweep cannot be matched.
 std::optional<std::string> design(const RunOptions& o, const std::vector<SweepPoint>& points, SweepResult& r) {
@@ -73,15 +104,26 @@ std::optional<std::string> design(const RunOptions& o, const std::vector<SweepPo
     r.inputs.Freq = o.Freq;
     r.inputs.FLI = o.FLI;
     r.inputs.hairpin = o.hairpin;
-    const std::optional<Impedance> at_f = interpolate_impedance(points, o.frequency_hz);
+    std::optional<Impedance> at_f = interpolate_impedance(points, o.frequency_hz);
     if (!at_f) return outside_sweep_message(o.frequency_mhz, points);
+    if (o.smooth_points != 0) {
+        if (o.smooth_points > points.size()) {
+            return "--smooth " + std::to_string(o.smooth_points) + " fits that many points nearest F, but the sweep "
+                   "has " + std::to_string(points.size());
+        }
+        r.smoothing = smoothed_impedance(points, o.frequency_hz, o.smooth_points);
+        if (!r.smoothing) return "--smooth " + std::to_string(o.smooth_points) + ": no fit through those points";
+        at_f = r.smoothing->at_f;
+    }
     r.inputs.at_f = *at_f;
     r.design = design_at(r.inputs);
     const SweepDesign& d = r.design;
+    r.hairpin.design_hz = o.frequency_hz;
     if (!(d.Ra > 0.0f) || !(d.Ra < d.FLI)) {
-        return "at " + shortest(o.frequency_mhz) + " MHz Ra is " + shortest(d.Ra) +
-               " ohms: a hairpin can only match a resistance between 0 and the line's " + shortest(d.FLI) +
-               " ohms, so it cannot match this antenna";
+        // Between points far apart, or across a sharp resonance, the
+        // interpolated Ra may say nothing of the antenna.
+        r.unmatched = unmatched_at(o, d, coarse_sweep_clause(points, o.frequency_hz, d.FLI));
+        return r.unmatched->reason;
     }
     if (d.match.failure.failed()) return "the match analysis at " + shortest(o.frequency_mhz) + " MHz has no result";
     if (d.has_loop && d.loop.failure.failed()) {
@@ -211,10 +253,21 @@ Expected<SweepResult, DataError> run_analysis(const RunOptions& o, const InputOp
     r.warnings = std::move(warnings);
     r.limit = o.limit;
     r.through = o.through;
-    if (std::optional<std::string> unmatched = design(o, points, r)) return data_error(o.input, std::move(*unmatched));
+    std::optional<std::string> failed = design(o, points, r);
+    if (failed && !r.unmatched) return data_error(o.input, std::move(*failed));
     Expected<BandWindow, std::string> window = choose_window(o.band, r.sweep_low_hz, r.sweep_high_hz, o.frequency_hz);
     if (!window) return data_error(o.input, std::move(window.error()));
     r.window = *window;
+    if (r.unmatched) {
+        // No hairpin: the antenna's own curves over the window, for the
+        // outputs that show it alone; no trim, no coupling, no tuning.
+        r.design = SweepDesign{};
+        r.hairpin.model = o.model;
+        r.hairpin.xhp_ohm = 0.0;
+        compute_result(std::move(points), r);
+        r.tuning.reset();
+        return r;
+    }
     if (o.element_length) {
         if (std::optional<DataError> error = trim(o, points, open, r)) return Failed(std::move(*error));
     }

@@ -54,6 +54,9 @@ struct RunOptions {
     std::string after;                 // --after: empty, a path or "-"
     double changed_by_m = 0.0;         // --changed-by (with --after), signed, not 0
     double limit = 2.0;
+    // --smooth: Ra and Xa at F from a fit over this many points nearest F
+    // (smoothed_impedance.h); 0: interpolated between the two around F.
+    std::size_t smooth_points = 0;
     BandRequest band;                  // --band: the window reported on
     std::optional<NecSource> source;   // --source: which source of NEC-2 output is read
     // The coupling at the feed gap (model coupled): the gap (default the

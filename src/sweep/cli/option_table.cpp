@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "sweep/analysis/smoothed_impedance.h"
 #include "sweep/cli/sweep_options.h"
 #include "sweep/numbers/number_text.h"
 #include "sweep/numbers/shown_text.h"
@@ -56,10 +57,23 @@ std::optional<std::string> use_wire(const OptionValue& v, const OptionTexts&, Sw
     return done;
 }
 
-std::optional<std::string> use_spacing(const OptionValue& v, const OptionTexts&, SweepOptions& o) {
+constexpr double speed_of_light_m_per_s = 299792458.0;
+constexpr double widest_spacing_share = 0.1;
+
+std::optional<std::string> use_spacing(const OptionValue& v, const OptionTexts& t, SweepOptions& o) {
     o.hairpin->spacing = length(v);
     if (!(to_metres(o.hairpin->spacing) > to_metres(o.hairpin->wire))) {
         return "--spacing must be larger than --wire (centre to centre)";
+    }
+    // Wires a sizeable part of a wavelength apart are no two-wire line and
+    // no small loop: no model here holds (a unit slip, 50m for 50mm).
+    const double wavelength_m = speed_of_light_m_per_s / o.frequency_hz;
+    if (o.frequency_hz > 0.0 && !(to_metres(o.hairpin->spacing) < widest_spacing_share * wavelength_m)) {
+        return "--spacing " + shown(t.spacing, shown_value_length) + " is " +
+               fixed(to_metres(o.hairpin->spacing) / wavelength_m, 3) + " wavelengths at " +
+               shown(t.frequency, shown_value_length) +
+               " MHz: a hairpin's wires must be far closer than a tenth of a wavelength (" +
+               fixed(widest_spacing_share * wavelength_m, 3) + " m); is the unit right?";
     }
     o.model = HairpinModel::coupled;
     return done;
@@ -82,6 +96,17 @@ std::optional<std::string> use_model(const OptionValue& v, const OptionTexts&, S
 
 std::optional<std::string> use_limit(const OptionValue& v, const OptionTexts&, SweepOptions& o) {
     o.limit = number(v);
+    return done;
+}
+
+// A whole count of points within the row's range (the range is checked
+// first, by the row).
+std::optional<std::string> use_smooth(const OptionValue& v, const OptionTexts& t, SweepOptions& o) {
+    const double count = number(v);
+    if (count != std::floor(count)) {
+        return "--smooth: " + quoted(t.smooth, shown_value_length) + " is not a whole number of points";
+    }
+    o.smooth_points = static_cast<std::size_t>(count);
     return done;
 }
 
@@ -217,6 +242,13 @@ const OptionRow fixed_rows[] = {
     {.name = "limit", .kind = ValueKind::number, .value_name = "SWR",
      .help = "SWR that bounds the reported bandwidth (default 2)", .default_text = "2", .text = &OptionTexts::limit,
      .range = {1.0, false, std::nullopt, ""}, .use = use_limit},
+    {.name = "smooth", .kind = ValueKind::number, .value_name = "N",
+     .help = "Ra and Xa at F from a least-squares parabola through the N points\n"
+             "nearest F, 5 to 201, for a noisy or coarse sweep\n"
+             "(default between the two points around F)",
+     .default_text = "between the two points around F", .text = &OptionTexts::smooth,
+     .range = {static_cast<double>(smooth_fewest_points), true, static_cast<double>(smooth_most_points), ""},
+     .use = use_smooth},
     {.name = "through", .kind = ValueKind::length, .value_name = "LENGTH",
      .help = "The sweep was measured through this length of feed line, with its\n"
              "unit: it is moved to the feed point through it",

@@ -54,6 +54,7 @@ struct OptionTexts {
     std::string velocity_factor;       // --velocity-factor
     std::string model;                 // --model
     std::string limit;                 // --limit
+    std::string smooth;                // --smooth, a count of points
     std::string band;                  // --band
     std::string through;               // --through
     std::string through_vf;            // --through-vf

@@ -98,6 +98,8 @@ std::string output_clash(const SweepOptions& o) {
 // The outputs, whole or not at all: every file whole in its temporary, and
 // standard output (the report, or the output asked for there in its place)
 // written and flushed, before publish() puts any of them in place.
+// When no hairpin matches (r.unmatched) there is no report: standard
+// output takes only an output asked for there.
 int write_outputs(const SweepOptions& o, const SweepResult& r, std::ostream& standard_output, std::ostream& err,
                   std::string_view version) {
     PendingOutputs outputs;
@@ -126,7 +128,7 @@ int write_outputs(const SweepOptions& o, const SweepResult& r, std::ostream& sta
     std::ostream out(&buffer);
     if (to_stdout) {
         to_stdout->write(out, r, version);
-    } else {
+    } else if (!r.unmatched) {
         write_report(out, r, o.quiet);
     }
     out.flush();
@@ -141,6 +143,33 @@ int write_outputs(const SweepOptions& o, const SweepResult& r, std::ostream& sta
         return 1;
     }
     return 0;
+}
+
+// A run where no hairpin can match: the antenna's own outputs asked for
+// (all of them but those that show the hairpin alone, --nec, which are left
+// out and named), the reason with what would match, and status 1 however
+// the outputs went.
+int write_unmatched(const SweepOptions& o, const SweepResult& r, std::ostream& out, std::ostream& err,
+                    std::string_view version) {
+    std::string reason = DataError{input_name(o.input), 0, r.unmatched->reason}.text();
+    SweepOptions antenna_alone = o;
+    const auto kinds = output_kinds();
+    bool asked = false;
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        if (o.outputs[i].empty()) continue;
+        if (kinds[i].without_match) {
+            asked = true;
+        } else {
+            antenna_alone.outputs[i].clear();
+            reason += "; " + std::string(kinds[i].option) + " is not written: there is no hairpin";
+        }
+    }
+    if (asked) {
+        if (write_outputs(antenna_alone, r, out, err, version) != 0) return 1;
+        reason += "; the other outputs asked for show the antenna alone";
+    }
+    say(err, reason);
+    return 1;
 }
 
 // The analysis, its input files closed again before any output is written.
@@ -165,6 +194,7 @@ int run_sweep(const SweepOptions& o, std::istream& in, std::ostream& out, std::o
         return 1;
     }
     for (const std::string& warning : result->warnings) say(err, "warning: " + warning);
+    if (result->unmatched) return write_unmatched(o, *result, out, err, version);
     return write_outputs(o, *result, out, err, version);
 }
 

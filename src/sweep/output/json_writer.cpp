@@ -173,6 +173,11 @@ void inputs_json(Json& j, const SweepResult& r) {
                         {"loss_db", r.through->loss_db}};
     }
     j["at_frequency"] = {{"r_ohm", r.inputs.at_f.r_ohm}, {"x_ohm", r.inputs.at_f.x_ohm}};
+    if (r.smoothing) {
+        const SmoothedImpedance& s = *r.smoothing;
+        j["smoothing"] = {{"points", s.points},         {"order", smooth_order},         {"low_hz", s.low_hz},
+                          {"high_hz", s.high_hz},       {"r_rms_ohm", s.r_rms_ohm}, {"x_rms_ohm", s.x_rms_ohm}};
+    }
 }
 
 // The design values as the dialogue holds them (singles, each the shortest
@@ -223,6 +228,8 @@ void design_json(Json& j, const SweepResult& r) {
 // an infinite SWR is null. Each line is put together in place, nothing
 // allocated.
 void write_points(std::ostream& out, const SweepResult& r) {
+    // Without a hairpin, the antenna's keys alone.
+    const std::size_t keys = r.unmatched ? 4 : 6;
     out << ",\n  \"points\": [";
     static constexpr std::string_view names[6] = {"{\"frequency_hz\":", ",\"r_ohm\":",       ",\"x_ohm\":",
                                                   ",\"swr_antenna\":",  ",\"swr_hairpin\":", ",\"swr_trimmed\":"};
@@ -232,7 +239,7 @@ void write_points(std::ostream& out, const SweepResult& r) {
         if (!p.measured) continue;
         char* end = std::copy(lead.begin(), lead.end(), line);
         const double values[6] = {p.frequency_hz, p.r_ohm, p.x_ohm, p.swr_antenna, p.swr_hairpin, p.swr_trimmed};
-        for (std::size_t k = 0; k < 6; ++k) {
+        for (std::size_t k = 0; k < keys; ++k) {
             end = std::copy(names[k].begin(), names[k].end(), end);
             if (std::isfinite(values[k])) {
                 end = write_shortest(end, values[k]);
@@ -254,10 +261,21 @@ void write_json(std::ostream& out, const SweepResult& r, std::string_view versio
     j["program"] = "hairpin-sweep";
     j["version"] = version;
     inputs_json(j, r);
-    design_json(j, r);
-    j["curves"] = {{"antenna", curve_json(r.antenna, r.limit)},
-                   {"hairpin", curve_json(r.matched, r.limit)},
-                   {"trimmed", curve_json(r.trimmed, r.limit)}};
+    if (r.unmatched) {
+        // No hairpin can match: why and what would, instead of the design;
+        // the antenna's curve alone.
+        const Unmatched& u = *r.unmatched;
+        j["unmatched"] = {{"reason", u.reason},
+                          {"ra_ohm", single_value(static_cast<float>(u.ra_ohm))},
+                          {"suggested_line_ohm", u.line_ohm > 0.0 ? Json(u.line_ohm) : Json(nullptr)},
+                          {"transformer_ratio", u.transformer_ratio > 0.0 ? Json(u.transformer_ratio) : Json(nullptr)}};
+        j["curves"] = {{"antenna", curve_json(r.antenna, r.limit)}};
+    } else {
+        design_json(j, r);
+        j["curves"] = {{"antenna", curve_json(r.antenna, r.limit)},
+                       {"hairpin", curve_json(r.matched, r.limit)},
+                       {"trimmed", curve_json(r.trimmed, r.limit)}};
+    }
     j["warnings"] = r.warnings;
 
     // Everything but the points through the library, the points after it.

@@ -35,6 +35,12 @@
 //               "hairpin": {...}, "trimmed": {...}},
 //    "points": [{"frequency_hz": 13500000, "r_ohm": ..., "x_ohm": ...,
 //                "swr_antenna": ..., "swr_hairpin": ..., "swr_trimmed": null}, ...]}
+// When no hairpin can match (Ra at F not between 0 and the line's
+// impedance) there is no "design", "loop", "tuning", "coupling", "finish"
+// or "trim", the curves and points hold the antenna's keys alone, and
+//    "unmatched": {"reason": "at 30.2 MHz Ra is 81.9 ohms: ...", "ra_ohm": 81.9,
+//                  "suggested_line_ohm": 105, "transformer_ratio": 2.25}
+// says why and what would match (both null when Ra is not above the line's).
 #pragma once
 
 #include <ostream>

@@ -1,15 +1,16 @@
 // The outputs of hairpin-sweep, one row each: its option, its help text,
 // whether "-" may name standard output (where it then takes the report's
-// place), whether it needs the hairpin's wire (--wire and --spacing), and
+// place), whether it needs the hairpin's wire (--wire and --spacing),
+// whether it is written when no hairpin can match (the antenna alone), and
 // its writer. A new output is one writer file, one row here and the count
 // below (checked against the rows when compiled); the table of options
 // (cli/option_table.h), the command line, the JSON entry, the checks
 // between outputs and the run all go through this table.
 //
 // Examples:
-//   output_kinds()[0]            -> {"--csv", ..., to_stdout true, needs_hairpin false, write_csv}
+//   output_kinds()[0]            -> {"--csv", ..., to_stdout true, needs_hairpin false, without_match true, write_csv}
 //   output_kinds()[2].to_stdout  -> false: "--svg -" is a usage error
-//   output_kinds()[4]            -> {"--nec", ..., needs_hairpin true}
+//   output_kinds()[4]            -> {"--nec", ..., needs_hairpin true, without_match false}
 #pragma once
 
 #include <array>
@@ -27,6 +28,7 @@ struct OutputKind {
     std::string_view help;     // for --help
     bool to_stdout;            // "-" writes it to standard output
     bool needs_hairpin;        // only with --wire and --spacing
+    bool without_match;        // written (the antenna alone) when no hairpin can match
     void (*write)(std::ostream& out, const SweepResult& result, std::string_view version);
 };
 

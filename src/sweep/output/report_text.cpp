@@ -370,6 +370,12 @@ void write_report(std::ostream& out, const SweepResult& r, bool quiet) {
     out << "At " << mhz_text(r.hairpin.design_hz) << " MHz: Ra = " << fixed(r.inputs.at_f.r_ohm, 3)
         << " ohms, Xa = " << fixed(r.inputs.at_f.x_ohm, 3) << " ohms; line " << shortest(r.inputs.line_ohm)
         << " ohms\n";
+    if (r.smoothing) {
+        const SmoothedImpedance& s = *r.smoothing;
+        out << "      (Ra and Xa fitted by least squares, a parabola through the " << s.points << " points from "
+            << mhz_text(s.low_hz) << " to " << mhz_text(s.high_hz) << " MHz; residual RMS R " << fixed(s.r_rms_ohm, 3)
+            << ", X " << fixed(s.x_rms_ohm, 3) << " ohms)\n";
+    }
     write_design(out, r);
 
     out << "Trim: " << (r.coupling ? "with the coupling at the feed gap, " : "") << trim_sentence(r.design.trim_ohm)

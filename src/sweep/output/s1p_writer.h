@@ -3,7 +3,9 @@
 // frequency, Re S11, Im S11 per line, each the shortest decimal that reads
 // back to the same double. Comment lines start with "!"; a sweep moved to
 // the feed point through a line has one more that says so ("! Moved to the
-// feed point through 1.66 m of line, ..."). Lines end in LF.
+// feed point through 1.66 m of line, ..."). Lines end in LF. When no
+// hairpin can match, the antenna alone (as moved, with a line), as the line
+// sees it.
 //
 // Example: line 50, a point at 14.2 MHz where Zin = 50 ohms
 //   -> "# Hz S RI R 50" ... "14200000 0 0"

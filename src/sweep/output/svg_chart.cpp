@@ -45,32 +45,8 @@ Ticks nice_ticks(double low, double high) {
     return ticks;
 }
 
-namespace {
+namespace svg {
 
-using namespace svg;
-
-// Indices of the points drawn: all of them, or at most 2000 evenly spaced.
-std::vector<std::size_t> drawn_points(std::size_t count) {
-    std::vector<std::size_t> indices;
-    constexpr std::size_t most = 2000;
-    if (count <= most) {
-        for (std::size_t i = 0; i < count; ++i) indices.push_back(i);
-        return indices;
-    }
-    for (std::size_t k = 0; k < most; ++k) indices.push_back(k * (count - 1) / (most - 1));
-    return indices;
-}
-
-struct Point {
-    double x, y;
-};
-
-struct Box {
-    double left, top, right, bottom;
-    Box grown(double by) const { return {left - by, top - by, right + by, bottom + by}; }
-};
-
-// Whether the segment from p to q has a point in the box (Liang-Barsky).
 bool meets(const Box& box, Point p, Point q) {
     const double dx = q.x - p.x, dy = q.y - p.y;
     const double along[4] = {-dx, dx, -dy, dy};
@@ -106,9 +82,6 @@ constexpr int ascii_advance[95] = {
     1024, 1255, 1300, 1126, 1300, 1260, 721,  1300, 1298, 569,  569,  1186, 569,  1995, 1298, 1253,
     1300, 1300, 842,  1067, 803,  1298, 1212, 1675, 1212, 1212, 1075, 1303, 690,  1303, 1716};
 
-// The width of a line of text at `size` px, a little more than DejaVu Sans
-// gives so that the fonts after it in the list fit too. Other characters
-// than ASCII count as one em, except the few the picture writes.
 double text_width(std::string_view text, double size) {
     double units = 0.0;
     for (std::size_t i = 0; i < text.size();) {
@@ -126,6 +99,31 @@ double text_width(std::string_view text, double size) {
     return units / 2048.0 * size * 1.06;
 }
 
+Box text_box(double x, double y, std::string_view text, double size, int anchor, bool bold) {
+    const double width = text_width(text, size) * (bold ? 1.15 : 1.0);
+    const double left = anchor < 0 ? x : anchor == 0 ? x - width / 2 : x - width;
+    // DejaVu Sans: ascent 0.93 em, descent 0.24 em.
+    return {left, y - 0.93 * size, left + width, y + 0.24 * size};
+}
+
+}  // namespace svg
+
+namespace {
+
+using namespace svg;
+
+// Indices of the points drawn: all of them, or at most 2000 evenly spaced.
+std::vector<std::size_t> drawn_points(std::size_t count) {
+    std::vector<std::size_t> indices;
+    constexpr std::size_t most = 2000;
+    if (count <= most) {
+        for (std::size_t i = 0; i < count; ++i) indices.push_back(i);
+        return indices;
+    }
+    for (std::size_t k = 0; k < most; ++k) indices.push_back(k * (count - 1) / (most - 1));
+    return indices;
+}
+
 struct Plot {
     double left, top, width, height;
     double f_low, f_high;  // MHz
@@ -140,9 +138,11 @@ struct Plot {
 };
 
 double swr_axis_top(const SweepResult& r) {
+    // The hairpin's curves set the scale; without a hairpin, the antenna's.
     double highest = 1.0;
     for (const CurvePoint& p : r.curves) {
-        for (const double s : {p.swr_hairpin, p.swr_trimmed}) {
+        const double swrs[2] = {r.unmatched ? p.swr_antenna : p.swr_hairpin, r.unmatched ? 1.0 : p.swr_trimmed};
+        for (const double s : swrs) {
             if (std::isfinite(s)) highest = std::max(highest, s);
         }
     }
@@ -209,30 +209,6 @@ Box mark_box(const Plot& plot, double x) {
     const double centre = std::clamp(x, plot.left + 5.0, plot.right() - 5.0);
     return {centre - 5.0, plot.top + 1.0, centre + 5.0, plot.top + 10.0};
 }
-
-// What the legend must not cover: the curves' segments, the clip marks,
-// the F line, the bound lines' labels; and where it can, the bound lines.
-struct Obstacles {
-    struct Segment {
-        Point p, q;
-        Box bounds;
-    };
-    std::vector<Segment> segments;
-    std::vector<Box> boxes;
-    void add(Point p, Point q) {
-        segments.push_back({p, q, {std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y)}});
-    }
-    bool clear_of(const Box& box) const {
-        const Box room = box.grown(4.0);
-        for (const Segment& s : segments) {
-            if (overlaps(room, s.bounds) && meets(room, s.p, s.q)) return false;
-        }
-        for (const Box& b : boxes) {
-            if (overlaps(room, b)) return false;
-        }
-        return true;
-    }
-};
 
 struct LegendEntry {
     const char* colour;
@@ -309,25 +285,31 @@ void swr_frame(std::string& svg, const Plot& plot) {
                     n(plot.top + plot.height / 2) + ")\"");
 }
 
-// The bounds (1.5 and the limit, their labels on a white halo) and F's line,
-// added to what the legend must not cover.
+// The bounds drawn (1.5 and the limit, those within the axis).
+struct Bound {
+    double swr;
+    const char* colour;
+};
+
+std::vector<Bound> bounds_drawn(const Plot& plot, const SweepResult& r) {
+    std::vector<Bound> bounds;
+    for (const Bound b : {Bound{1.5, good_colour}, Bound{r.limit, limit_colour}}) {
+        if (b.swr <= plot.swr_top && (bounds.empty() || b.swr != bounds.front().swr)) bounds.push_back(b);
+    }
+    return bounds;
+}
+
+// The bound lines and F's line, under the curves; F's line added to what
+// the legend must not cover.
 void swr_bounds(std::string& svg, const Plot& plot, const SweepResult& r, Obstacles& obstacles,
                 Obstacles& bound_lines) {
     const double bottom = plot.bottom();
     const double right = plot.right();
-    const auto bound = [&](double swr, const char* colour) {
-        if (swr > plot.swr_top) return;
-        const std::string label = "SWR " + shortest(swr);
-        svg += line(plot.left, plot.y(swr), right, plot.y(swr),
-                    "stroke=\"" + std::string(colour) + "\" stroke-width=\"1.2\" stroke-dasharray=\"6 4\"");
-        svg += text(right - 6, plot.y(swr) - 5, label,
-                    "text-anchor=\"end\" font-size=\"11\" fill=\"" + std::string(colour) +
-                        "\" stroke=\"#ffffff\" stroke-width=\"3\" stroke-linejoin=\"round\" paint-order=\"stroke\"");
-        bound_lines.add({plot.left, plot.y(swr)}, {right, plot.y(swr)});
-        obstacles.boxes.push_back({right - 6 - text_width(label, 11), plot.y(swr) - 16, right - 6, plot.y(swr) - 2});
-    };
-    bound(1.5, good_colour);
-    if (r.limit != 1.5) bound(r.limit, limit_colour);
+    for (const Bound& b : bounds_drawn(plot, r)) {
+        svg += line(plot.left, plot.y(b.swr), right, plot.y(b.swr),
+                    "stroke=\"" + std::string(b.colour) + "\" stroke-width=\"1.2\" stroke-dasharray=\"6 4\"");
+        bound_lines.add({plot.left, plot.y(b.swr)}, {right, plot.y(b.swr)});
+    }
 
     // F.
     const double fx = plot.x(r.hairpin.design_hz / 1e6);
@@ -335,6 +317,36 @@ void swr_bounds(std::string& svg, const Plot& plot, const SweepResult& r, Obstac
     svg += text(fx, plot.top - 6, "F = " + mhz_text(r.hairpin.design_hz) + " MHz",
                 "text-anchor=\"middle\" font-size=\"12\" font-weight=\"bold\" fill=\"#37474f\"");
     obstacles.add({fx, plot.top}, {fx, bottom});
+}
+
+// The bound lines' labels (on a white halo), drawn over the curves: each
+// at the first place clear of the curves, the clip marks, F's line and the
+// other label, from the right end of its line leftwards, above the line,
+// then below it; at the right end above the line when none is. Added to
+// what the legend must not cover.
+void swr_bound_labels(std::string& svg, const Plot& plot, const SweepResult& r, Obstacles& obstacles) {
+    constexpr double size = 11.0;
+    for (const Bound& b : bounds_drawn(plot, r)) {
+        const std::string label = "SWR " + shortest(b.swr);
+        const double y = plot.y(b.swr);
+        const double width = text_width(label, size);
+        Point at{plot.right() - 6, y - 5};
+        bool found = false;
+        for (const double baseline : {y - 5, y + 5 + 0.93 * size}) {
+            if (baseline - 0.93 * size < plot.top + 2 || baseline + 0.24 * size > plot.bottom() - 2) continue;
+            for (double end = plot.right() - 6; end - width >= plot.left + 6 && !found; end -= 10) {
+                if (obstacles.clear_of(text_box(end, baseline, label, size, 1), 2.0)) {
+                    at = {end, baseline};
+                    found = true;
+                }
+            }
+            if (found) break;
+        }
+        svg += text(at.x, at.y, label,
+                    "text-anchor=\"end\" font-size=\"11\" fill=\"" + std::string(b.colour) +
+                        "\" stroke=\"#ffffff\" stroke-width=\"3\" stroke-linejoin=\"round\" paint-order=\"stroke\"");
+        obstacles.boxes.push_back(text_box(at.x, at.y, label, size, 1));
+    }
 }
 
 // The curves, each a path of the pieces inside the plot, and a clip mark
@@ -366,6 +378,7 @@ void swr_curves(std::string& svg, const Plot& plot, const SweepResult& r, const 
         }
     };
     curve("swr-antenna", &CurvePoint::swr_antenna, antenna_colour, "stroke-width=\"2\"");
+    if (r.unmatched) return;
     curve("swr-trimmed", &CurvePoint::swr_trimmed, trimmed_colour, "stroke-width=\"2.2\" stroke-dasharray=\"7 4\"");
     curve("swr-hairpin", &CurvePoint::swr_hairpin, hairpin_colour, "stroke-width=\"2.8\"");
 }
@@ -391,38 +404,41 @@ double swr_legend(std::string& svg, const Plot& plot, const SweepResult& r, cons
             open = true;
         }
         if (!s.at_limit.around_f) {
-            text += " *";
+            // Where it is: F has no band, and this one may lie far from it.
+            text += " around " + fixed(s.lowest_at_hz / 1e6, 3) + " MHz *";
             around_lowest = true;
         }
         return text;
     };
-    const LegendEntry entries[] = {
-        {antenna_colour, "stroke-width=\"2\"", label("antenna alone", r.antenna)},
-        {hairpin_colour, "stroke-width=\"2.8\"", label("with hairpin", r.matched)},
-        {trimmed_colour, "stroke-width=\"2.2\" stroke-dasharray=\"7 4\"", label("trimmed (estimate)", r.trimmed)},
-    };
+    std::vector<LegendEntry> entries{{antenna_colour, "stroke-width=\"2\"", label("antenna alone", r.antenna)}};
+    if (!r.unmatched) {
+        entries.push_back({hairpin_colour, "stroke-width=\"2.8\"", label("with hairpin", r.matched)});
+        entries.push_back(
+            {trimmed_colour, "stroke-width=\"2.2\" stroke-dasharray=\"7 4\"", label("trimmed (estimate)", r.trimmed)});
+    }
+    const double rows = static_cast<double>(entries.size());
     std::vector<std::string> notes{"kHz: the band where SWR \xe2\x89\xa4 " + shortest(r.limit)};
     if (open) notes.push_back("+ the band runs to an end of the window");
-    if (around_lowest) notes.push_back("* around the lowest SWR, not F");
+    if (around_lowest) notes.push_back("* around the lowest SWR: at F the SWR is above " + shortest(r.limit));
     double width = 0.0;
     for (const LegendEntry& e : entries) width = std::max(width, 46 + text_width(e.label, 12));
     for (const std::string& note : notes) width = std::max(width, 10 + text_width(note, 10));
     width = std::ceil(width + 12);
-    const double height = 84 + 14 * static_cast<double>(notes.size() - 1);
+    const double height = 24 + 20 * rows + 14 * static_cast<double>(notes.size() - 1);
     const LegendPlace place = place_legend(plot, width, height, obstacles, bound_lines);
     const double lx = place.box.left;
     const double ly = place.box.top;
     svg += "<g id=\"swr-legend\">\n";
     svg += "<rect x=\"" + n(lx) + "\" y=\"" + n(ly) + "\" width=\"" + n(width) + "\" height=\"" + n(height) +
            "\" rx=\"4\" fill=\"#ffffff\" fill-opacity=\"0.92\" stroke=\"" + std::string(grid_colour) + "\"/>\n";
-    for (std::size_t row = 0; row < 3; ++row) {
+    for (std::size_t row = 0; row < entries.size(); ++row) {
         const double y = ly + 18 + static_cast<double>(row) * 20;
         const LegendEntry& e = entries[row];
         svg += line(lx + 10, y - 4, lx + 38, y - 4, "stroke=\"" + std::string(e.colour) + "\" " + e.style);
         svg += text(lx + 46, y, e.label, "font-size=\"12\" fill=\"" + std::string(text_colour) + "\"");
     }
     for (std::size_t k = 0; k < notes.size(); ++k) {
-        svg += text(lx + 10, ly + 76 + static_cast<double>(k) * 14, notes[k],
+        svg += text(lx + 10, ly + 16 + 20 * rows + static_cast<double>(k) * 14, notes[k],
                     "font-size=\"10\" fill=\"" + std::string(axis_colour) + "\"");
     }
     svg += "</g>\n";
@@ -430,15 +446,55 @@ double swr_legend(std::string& svg, const Plot& plot, const SweepResult& r, cons
 }
 
 // The SWR chart; returns the height the picture needs for it.
-double swr_chart(std::string& svg, const SweepResult& r, const std::vector<std::size_t>& drawn) {
+double swr_chart(std::string& svg, const SweepResult& r, const std::vector<std::size_t>& drawn, double top) {
     const double f_low = r.curves.point(0).frequency_hz / 1e6;
     const double f_high = r.curves.point(r.curves.size() - 1).frequency_hz / 1e6;
-    const Plot plot{70.0, 78.0, 520.0, 320.0, f_low, f_high > f_low ? f_high : f_low + 1e-3, swr_axis_top(r)};
+    const Plot plot{70.0, 78.0 + top, 520.0, 320.0, f_low, f_high > f_low ? f_high : f_low + 1e-3, swr_axis_top(r)};
     swr_frame(svg, plot);
     Obstacles obstacles, bound_lines;
     swr_bounds(svg, plot, r, obstacles, bound_lines);
     swr_curves(svg, plot, r, drawn, obstacles);
+    swr_bound_labels(svg, plot, r, obstacles);
     return swr_legend(svg, plot, r, obstacles, bound_lines);
+}
+
+// The subtitle's lines, each at most `width` px at 12 px: its parts (split
+// at " · ") as many to a line as fit, a part wider than a line cut between
+// characters.
+std::vector<std::string> subtitle_lines(std::string_view subtitle, double width) {
+    constexpr std::string_view separator = " \xc2\xb7 ";
+    std::vector<std::string> lines;
+    std::string current;
+    const auto add = [&](std::string_view part) {
+        if (current.empty() || text_width(current + std::string(separator) + std::string(part), 12) <= width) {
+            if (!current.empty()) current += separator;
+            current += part;
+        } else {
+            lines.push_back(std::move(current));
+            current = std::string(part);
+        }
+        // A part too wide alone: cut at the last character that fits.
+        while (text_width(current, 12) > width) {
+            std::size_t end = 0;
+            for (std::size_t i = 0; i < current.size();) {
+                std::size_t next = i + 1;
+                while (next < current.size() && (static_cast<unsigned char>(current[next]) & 0xc0) == 0x80) ++next;
+                if (text_width(std::string_view(current).substr(0, next), 12) > width) break;
+                end = i = next;
+            }
+            if (end == 0) break;
+            lines.push_back(current.substr(0, end));
+            current.erase(0, end);
+        }
+    };
+    for (std::size_t at = 0;;) {
+        const std::size_t next = subtitle.find(separator, at);
+        add(subtitle.substr(at, next == std::string_view::npos ? std::string_view::npos : next - at));
+        if (next == std::string_view::npos) break;
+        at = next + separator.size();
+    }
+    if (!current.empty()) lines.push_back(std::move(current));
+    return lines;
 }
 
 }  // namespace
@@ -446,8 +502,10 @@ double swr_chart(std::string& svg, const SweepResult& r, const std::vector<std::
 void write_svg(std::ostream& out, const SweepResult& r) {
     const std::vector<std::size_t> drawn = drawn_points(r.curves.size());
     std::string body;
-    std::string title = "Hairpin match at " + mhz_text(r.hairpin.design_hz) + " MHz";
-    if (r.design.has_loop) {
+    std::string title = (r.unmatched ? "No hairpin match at " : "Hairpin match at ") + mhz_text(r.hairpin.design_hz) + " MHz";
+    if (r.unmatched) {
+        title += ": the antenna alone";
+    } else if (r.design.has_loop) {
         const Hairpin& h = *r.inputs.hairpin;
         // The leg to cut: the loop as built where there is one, else the ideal line's.
         const double leg_m = r.design.physical_leg_m.value_or(r.design.loop_length_m);
@@ -465,16 +523,26 @@ void write_svg(std::ostream& out, const SweepResult& r) {
                     ", VF " + shortest(l.velocity_factor) + ", Z0 " + shortest(l.z0_ohm) + " \xce\xa9, loss " +
                     shortest(l.loss_db) + " dB";
     }
-    subtitle += " \xc2\xb7 line " + shortest(r.inputs.line_ohm) + " \xce\xa9 \xc2\xb7 " +
-                std::string(model_name(r.hairpin.model)) + " model \xc2\xb7 " + trim_sentence(r.design.trim_ohm);
-    body += text(30, 52, subtitle, "font-size=\"12\" fill=\"" + std::string(axis_colour) + "\"");
-    const double height = std::max(470.0, swr_chart(body, r, drawn));
-    smith_chart(body, r, drawn);
+    if (r.smoothing) subtitle += " \xc2\xb7 Ra, Xa at F fitted over " + std::to_string(r.smoothing->points) + " points";
+    subtitle += " \xc2\xb7 line " + shortest(r.inputs.line_ohm) + " \xce\xa9 \xc2\xb7 ";
+    subtitle += r.unmatched ? "Ra " + fixed(r.unmatched->ra_ohm, 1) + " \xce\xa9 at F: no hairpin can match it"
+                            : std::string(model_name(r.hairpin.model)) + " model \xc2\xb7 " + trim_sentence(r.design.trim_ohm);
+    // A subtitle wider than the picture takes more lines, and the charts
+    // move down by as much.
+    const std::vector<std::string> lines = subtitle_lines(subtitle, 1000.0 - 30.0 - 20.0);
+    const double top = 16.0 * static_cast<double>(lines.size() - 1);
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        body += text(30, 52 + 16.0 * static_cast<double>(k), lines[k],
+                     "font-size=\"12\" fill=\"" + std::string(axis_colour) + "\"");
+    }
+    const double height = std::max(470.0 + top, swr_chart(body, r, drawn, top));
+    smith_chart(body, r, drawn, top);
 
     const std::string h = fixed(height, 0);
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1000\" height=\"" << h << "\" viewBox=\"0 0 1000 " << h
-        << "\" font-family=\"DejaVu Sans, Verdana, Arial, sans-serif\">\n"
+        << "\" font-family=\"DejaVu Sans, Verdana, Arial, sans-serif\""
+        << (top > 0.0 ? " data-top=\"" + fixed(top, 0) + "\"" : std::string()) << ">\n"
         << "<rect width=\"1000\" height=\"" << h << "\" fill=\"#ffffff\"/>\n"
         << body << "</svg>\n";
 }

@@ -1,6 +1,7 @@
 // What the SVG picture's two charts share (svg_chart.cpp, the SWR chart and
 // the picture; smith_chart.cpp, the Smith chart): the colours, numbers as
-// the picture writes them, and its text and line elements.
+// the picture writes them, its text and line elements, and the geometry that
+// keeps a label clear of what is drawn (boxes, segments, text widths).
 //
 // Examples:
 //   n(12.345)                          -> "12.35" (two decimals, std::to_chars)
@@ -8,6 +9,7 @@
 //   text(5, 6, "a<b")                  -> "<text x=\"5.00\" y=\"6.00\">a&lt;b</text>\n"
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -77,7 +79,56 @@ inline std::string line(double x1, double y1, double x2, double y2, std::string_
     return s;
 }
 
-// The Smith chart, right of the SWR chart, of the points `drawn`.
-void smith_chart(std::string& svg, const SweepResult& r, const std::vector<std::size_t>& drawn);
+// Places in the picture, in px from its top left corner, and boxes there.
+struct Point {
+    double x, y;
+};
+
+struct Box {
+    double left, top, right, bottom;
+    Box grown(double by) const { return {left - by, top - by, right + by, bottom + by}; }
+};
+
+// Whether the segment from p to q has a point in the box (Liang-Barsky).
+bool meets(const Box& box, Point p, Point q);
+bool overlaps(const Box& a, const Box& b);
+
+// The width of a line of text at `size` px, a little more than DejaVu Sans
+// gives so that the fonts after it in the list fit too. Other characters
+// than ASCII count as one em, except the few the picture writes.
+double text_width(std::string_view text, double size);
+
+// The box a line of text at `size` px takes, its baseline at y, anchored at
+// x by `anchor` (-1 start, 0 middle, 1 end): from the ascent to the descent
+// of the font, a little wider than its advance (bold: 15 % wider still).
+Box text_box(double x, double y, std::string_view text, double size, int anchor, bool bold = false);
+
+// What a label must not cover: segments (curves, traces, lines) and boxes
+// (other texts, markers); a label kept `gap` px clear of them.
+struct Obstacles {
+    struct Segment {
+        Point p, q;
+        Box bounds;
+    };
+    std::vector<Segment> segments;
+    std::vector<Box> boxes;
+    void add(Point p, Point q) {
+        segments.push_back({p, q, {std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y)}});
+    }
+    bool clear_of(const Box& box, double gap = 4.0) const {
+        const Box room = box.grown(gap);
+        for (const Segment& s : segments) {
+            if (overlaps(room, s.bounds) && meets(room, s.p, s.q)) return false;
+        }
+        for (const Box& b : boxes) {
+            if (overlaps(room, b)) return false;
+        }
+        return true;
+    }
+};
+
+// The Smith chart, right of the SWR chart, of the points `drawn`, its
+// centre `top` px lower than in a picture with a one-line subtitle.
+void smith_chart(std::string& svg, const SweepResult& r, const std::vector<std::size_t>& drawn, double top);
 
 }  // namespace hairpin::sweep::svg
