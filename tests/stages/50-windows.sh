@@ -11,7 +11,11 @@
 #     code, read back through the command interpreter;
 #   - Ctrl-C, which Wine delivers to the console control handler when the
 #     process gets SIGINT, and Ctrl-C typed at a console, where the prompts
-#     must also have been released by the reads that wait for them;
+#     must also have been released by the reads that wait for them; and
+#     Ctrl-C while hairpin-sweep.exe writes a large output, which must leave
+#     no temporary file (Wine gives no console close event: a hung-up
+#     terminal leaves the program running to its end, and its SIGHUP or
+#     SIGTERM ends it as TerminateProcess would, with no handler run);
 #   - the listing of a stripped hairpin.exe, whose routine names then come
 #     from its export table alone, as with the system's DbgHelp on Windows;
 #   - that hairpin.exe needs no DLL beside those of Windows itself.
@@ -154,6 +158,32 @@ if [ -f build-win/hairpin-sweep.exe ]; then
       fail "hairpin-sweep.exe: the CSV of $fixture differs from the native program's"
   done
   echo "hairpin-sweep.exe: the CSV of an MA and of a DB sweep, the same bytes as the native program"
+  # Ctrl-C in the middle of writing a large output (Wine turns the
+  # process's SIGINT into the console's CTRL_C_EVENT): the handler removes
+  # the temporary files, the run ends with 0xC000013A (58 to a Linux
+  # parent), and the earlier file stays as it was.
+  interrupted=$sweep_scratch/interrupted
+  mkdir "$interrupted"
+  /usr/bin/python3 bench/sweep/make_sweep.py "$interrupted/large.s1p" 1000000 >/dev/null
+  echo "earlier run" >"$interrupted/out.csv"
+  "$WINE" build-win/hairpin-sweep.exe "$interrupted/large.s1p" --frequency 14.2 --band all --quiet \
+    --csv "$interrupted/out.csv" --json "$interrupted/out.json" >/dev/null 2>&1 &
+  sweep_pid=$!
+  temporary=""
+  for _ in $(seq 1200); do
+    temporary=$(ls -A "$interrupted" | grep '\.tmp$' | head -1 || true)
+    [ -n "$temporary" ] && [ "$(stat -c %s "$interrupted/$temporary" 2>/dev/null || echo 0)" -gt 1000000 ] && break
+    sleep 0.1
+  done
+  kill -INT "$sweep_pid"
+  status=0
+  wait "$sweep_pid" || status=$?
+  [ -n "$temporary" ] || fail "hairpin-sweep.exe: no temporary file was seen being written"
+  [ "$status" -eq 58 ] || fail "hairpin-sweep.exe: Ctrl-C while writing ended with status $status, expected 58 (0xC000013A)"
+  left=$(ls -A "$interrupted" | grep -v -x -e large.s1p -e out.csv || true)
+  [ -z "$left" ] || fail "hairpin-sweep.exe: Ctrl-C while writing left: $left"
+  [ "$(cat "$interrupted/out.csv")" = "earlier run" ] || fail "hairpin-sweep.exe: Ctrl-C while writing changed out.csv"
+  echo "hairpin-sweep.exe: Ctrl-C while writing $temporary: status $status, no temporary file left, out.csv as it was"
 else
   echo "not run: no build-win/hairpin-sweep.exe (CLI11 or nlohmann/json not found)"
 fi

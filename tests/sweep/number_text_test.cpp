@@ -1,14 +1,18 @@
 // The room's numbers as text (numbers/number_text.cpp): why a text is not a
 // number, the values against the C library's correctly rounded strtod, the
 // plain shortest form of the reader's messages beside the outputs' form,
-// and a scaled decimal's absurd exponents. (The outputs' forms, with the report's texts built
+// fixed decimals against the C library's printf, and a scaled decimal's
+// absurd exponents. (The outputs' forms, with the report's texts built
 // from them, are in report_text_test.cpp.)
 #include "sweep/numbers/number_text.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -115,6 +119,86 @@ std::vector<TextCase> plain_cases() {
 class NumberTextShortestPlain : public ::testing::TestWithParam<TextCase> {};
 TEST_P(NumberTextShortestPlain, AsExpected) { EXPECT_EQ(GetParam().got, GetParam().expected); }
 INSTANTIATE_TEST_SUITE_P(Values, NumberTextShortestPlain, ::testing::ValuesIn(plain_cases()), ByLabel());
+
+// fixed() against the C library's "%.*f" (glibc's is exact: the nearest
+// decimal to the binary value, ties to even), with the minus sign of a
+// zero result dropped, as fixed() drops it. Each value with 0 to 9
+// decimals, on both sides of the product's limit of 2^40 and on exact and
+// near ties, where a product rounded once would go the wrong way.
+std::string printf_fixed(double value, int decimals) {
+    char buffer[400];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+    std::string text = buffer;
+    if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
+    return text;
+}
+
+struct FixedCase {
+    std::string label;
+    double value;
+};
+void PrintTo(const FixedCase& c, std::ostream* out) { *out << c.label; }
+
+const std::vector<FixedCase> fixed_cases = {
+    {"zero", 0.0},
+    {"negative zero", -0.0},
+    {"a frequency in MHz", 14.2},
+    {"an exact tie, even below (0.125)", 0.125},
+    {"an exact tie, even above (0.375)", 0.375},
+    {"an exact tie at the units (2.5)", 2.5},
+    {"an exact tie at the units (3.5)", 3.5},
+    {"a negative tie", -0.625},
+    {"just below a tie", 0.12499999999999999},
+    {"just above a tie", 0.12500000000000003},
+    {"a decimal tie that is not binary (1.005)", 1.005},
+    {"a decimal tie that is not binary (2.675)", 2.675},
+    {"a small negative that rounds to zero", -0.0004},
+    {"tiny", 1e-300},
+    {"subnormal", 4.9406564584124654e-324},
+    {"just below the product's limit at 9 decimals", 1099.5116277759999},
+    {"at the product's limit at 9 decimals", 1099.511627776},
+    {"at the product's limit with no decimals", 1099511627776.0},
+    {"just below it with no decimals, a tie", 1099511627775.5},
+    {"large", 123456789012345678.0},
+    {"largest", std::numeric_limits<double>::max()},
+    {"an SWR", 1.0004999999999999},
+    {"a reactance", -24.819349999999},
+};
+
+class NumberTextFixed : public ::testing::TestWithParam<FixedCase> {};
+TEST_P(NumberTextFixed, AsTheCLibraryWritesIt) {
+    for (int decimals = 0; decimals <= 9; ++decimals) {
+        EXPECT_EQ(fixed(GetParam().value, decimals), printf_fixed(GetParam().value, decimals)) << decimals << " decimals";
+    }
+}
+INSTANTIATE_TEST_SUITE_P(Values, NumberTextFixed, ::testing::ValuesIn(fixed_cases), ByLabel());
+
+// Random values of every magnitude the report writes and around the limit,
+// half of them exact ties or their neighbours at some number of decimals.
+TEST(NumberTextFixedRandom, AsTheCLibraryWritesIt) {
+    std::mt19937_64 random(20261213);
+    std::uniform_real_distribution<double> exponent(-12.0, 14.0);
+    std::uniform_int_distribution<int> decimals_of(0, 9), step(-2, 2);
+    int differences = 0;
+    for (int i = 0; i < 200000 && differences < 10; ++i) {
+        const int decimals = decimals_of(random);
+        double value = std::pow(10.0, exponent(random)) * (random() % 2 ? 1 : -1);
+        if (i % 2) {
+            // A tie at these decimals (k + 0.5) / 10^decimals, nearest double, and a neighbour.
+            const double scale = std::pow(10.0, decimals);
+            value = (std::floor(value * scale) + 0.5) / scale;
+            for (int s = step(random); s != 0; s += s > 0 ? -1 : 1) {
+                value = std::nextafter(value, s > 0 ? INFINITY : -INFINITY);
+            }
+        }
+        const std::string got = fixed(value, decimals), expected = printf_fixed(value, decimals);
+        if (got != expected) {
+            ++differences;
+            ADD_FAILURE() << std::hexfloat << value << " with " << decimals << " decimals: " << got << ", expected "
+                          << expected;
+        }
+    }
+}
 
 struct ScaledCase {
     std::string label;

@@ -171,30 +171,48 @@ TEST(SweepOutputSafety, WriteProtectionIsHonoured) {
     }
 }
 
+void write_large_sweep(const fs::path& path, int points);
+
 // All or nothing, standard output included: when standard output cannot be
 // written, the files already whole in their temporaries are not put in
-// place.
+// place, and the message gives the system's reason, as the files' do.
 TEST(SweepOutputSafety, StandardOutputFailingReplacesNothing) {
     if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     struct Row {
         const char* label;
         std::vector<std::string> arguments;
+        std::string sink;  // for the shell, after the command's group
+        std::string error;
     } rows[] = {
-        {"the report", {sweep_fixture, "--frequency", "14.2", "--csv", "out.csv", "--svg", "out.svg"}},
-        {"--json -", {sweep_fixture, "--frequency", "14.2", "--csv", "out.csv", "--json", "-"}},
+        {"the report to a full device", {sweep_fixture, "--frequency", "14.2", "--csv", "out.csv", "--svg", "out.svg"},
+         " >/dev/full", "hairpin-sweep: standard output: writing failed: No space left on device\n"},
+        {"--json - to a full device", {sweep_fixture, "--frequency", "14.2", "--csv", "out.csv", "--json", "-"},
+         " >/dev/full", "hairpin-sweep: standard output: writing failed: No space left on device\n"},
+        {"--quiet's short report to a full device",
+         {sweep_fixture, "--frequency", "14.2", "--csv", "out.csv", "--quiet"}, " >/dev/full",
+         "hairpin-sweep: standard output: writing failed: No space left on device\n"},
+        // Far more than a pipe holds, so the write meets the reader gone
+        // whenever it leaves.
+        {"--csv - to a pipe whose reader left",
+         {"-", "--frequency", "14.2", "--band", "all", "--json", "out.json", "--csv", "-"}, " | true",
+         "hairpin-sweep: standard output: writing failed: Broken pipe\n"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
         TempDir dir;
         { std::ofstream(dir.path / "out.csv") << "earlier run\n"; }
+        const fs::path outside = dir.path / ".." / (dir.path.filename().string() + ".outside");
+        fs::create_directory(outside);
+        write_large_sweep(outside / "large.csv", 20000);
         const auto before = snapshot(dir);
-        const std::string err = (dir.path / ".." / (dir.path.filename().string() + ".err")).string();
-        const int raw = std::system(("cd " + quote(dir.path.string()) + " && " + shell_words(row.arguments) +
-                                     " >/dev/full 2>" + quote(err))
-                                        .c_str());
-        EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1);
-        EXPECT_EQ(read_file(err), "hairpin-sweep: standard output: writing failed\n");
-        fs::remove(err);
+        const std::string err = (outside / "err").string(), status = (outside / "status").string();
+        std::system(("cd " + quote(dir.path.string()) + " && { " + shell_words(row.arguments) + " 2>" + quote(err) +
+                     " <" + quote((outside / "large.csv").string()) + "; echo $? >" + quote(status) + "; }" +
+                     row.sink)
+                        .c_str());
+        EXPECT_EQ(read_file(status), "1\n");
+        EXPECT_EQ(read_file(err), row.error);
+        fs::remove_all(outside);
         EXPECT_TRUE(snapshot(dir) == before) << "no output replaced or added, no temporary file";
     }
 }

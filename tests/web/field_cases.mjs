@@ -53,7 +53,7 @@ const focusSeen = (page) => page.evaluate(() => {
         if (style.outlineStyle !== 'none' && width >= 2 && box.width >= 16 && box.height >= 16 && Number(style.opacity) > 0) return true;
     }
     const own = getComputedStyle(document.activeElement);
-    return `${own.outlineStyle} ${own.outlineWidth}, focus-visible ${document.activeElement.matches(':focus-visible')}`;
+    return `${own.outlineStyle} ${own.outlineWidth}, focus-visible ${document.activeElement.matches(":focus-visible")}, document focused ${document.hasFocus()}`;
 });
 
 // Every element Tab reaches from the top of the page, in order, with
@@ -200,10 +200,15 @@ export const fieldCases = [
         for (const id of ['tab-dialogue', 'tab-sweep', 'terminal', 'key-enter', 'key-ctrl-c', 'key-ctrl-d', 'key-restart']) {
             if (!round.some((r) => r.key === id)) problems.push(`the dialogue's tab: ${id} not reached by Tab (${round.map((r) => r.key).join(' ')})`);
         }
-        // The form's tab, chosen from the keyboard.
-        await page.focus('#tab-sweep');
-        await page.keyboard.press('Enter');
-        const form = await tabRound(page, 120);
+        // The form's tab, chosen from the keyboard, on a page opened afresh:
+        // Firefox moves the focus out of the document (to its own toolbar)
+        // on the Tab after the last control, and under WebDriver BiDi no
+        // click gives it back (document.hasFocus() stays false, so Tab
+        // moves nothing and :focus-visible never matches).
+        const again = await open({ viewport: DESKTOP });
+        await again.focus('#tab-sweep');
+        await again.keyboard.press('Enter');
+        const form = await tabRound(again, 120);
         const wanted = ['sweep-file', 'use-example', 'option-frequency', 'option-wire', 'option-after', 'option-nec', 'sweep-run', 'sweep-reset'];
         for (const id of wanted) if (!form.some((r) => r.key === id)) problems.push(`the form: ${id} not reached by Tab`);
         for (const r of [...round, ...form]) if (!r.visible) problems.push(`${r.key}: its focus cannot be seen (${r.how})`);

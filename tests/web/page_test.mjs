@@ -220,7 +220,8 @@ async function dialogueCase(name, keys, expected) {
 // conversion error's report, the end of input at a prompt and on an empty
 // line, what the page does at the pause and with Ctrl-Z, its own Ctrl-C and
 // line editing; the form on the example, with the trim from two sweeps,
-// on NEC-2 output, with bad data and with bad usage.
+// on NEC-2 output, with bad data and with bad usage; the keyboard cases
+// (every control's focus seen in this engine too).
 const FEW = new Set([
     'dialogue scripted_session', 'dialogue loop_example1', 'dialogue loop_log_domain', 'dialogue conversion_error',
     'dialogue end_of_input_at_prompt', 'dialogue end_of_input_empty', 'dialogue pause_command', 'dialogue ctrl_z_line',
@@ -230,6 +231,7 @@ const FEW = new Set([
     'sweep bad usage: wire without spacing',
     'field keyboard: Tab and Shift+Tab leave the terminal, no tab typed',
     'field keyboard: Escape alone and Alt with a key swallow nothing',
+    'field keyboard: every control reached and its focus seen, both tabs',
     'field phone: the answer first, every line within the screen',
 ]);
 if (!['all', 'few', undefined].includes(args.cases)) throw new Error(`--cases ${args.cases}: all or few`);

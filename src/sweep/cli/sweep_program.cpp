@@ -1,8 +1,11 @@
 #include "sweep/cli/sweep_program.h"
 
+#include <cerrno>
 #include <list>
 #include <memory>
+#include <streambuf>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "sweep/analysis/sweep_run.h"
@@ -39,6 +42,46 @@ private:
     std::list<SystemInput> files_;
 };
 
+// Standard output as the run writes it: every byte handed straight to the
+// stream's own buffer, and the system's reason (errno) kept from the moment
+// that buffer first fails, before anything else can change it.
+//   "> /dev/full": reason() == "No space left on device"; "| head": "Broken pipe"
+class ReasonKeepingBuffer : public std::streambuf {
+public:
+    explicit ReasonKeepingBuffer(std::streambuf* below) : below_(below) {}
+    // The system's message of the first failure; empty when nothing failed
+    // or the failure left no reason.
+    std::string reason() const { return error_ ? std::generic_category().message(error_) : std::string(); }
+
+protected:
+    int_type overflow(int_type c) override {
+        if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+        errno = 0;
+        const int_type put = below_->sputc(traits_type::to_char_type(c));
+        if (traits_type::eq_int_type(put, traits_type::eof())) note();
+        return put;
+    }
+    std::streamsize xsputn(const char* bytes, std::streamsize count) override {
+        errno = 0;
+        const std::streamsize put = below_->sputn(bytes, count);
+        if (put < count) note();
+        return put;
+    }
+    int sync() override {
+        errno = 0;
+        const int synced = below_->pubsync();
+        if (synced != 0) note();
+        return synced;
+    }
+
+private:
+    void note() {
+        if (error_ == 0) error_ = errno;
+    }
+    std::streambuf* below_;
+    int error_ = 0;
+};
+
 // An output that is an input, another output or standard output's file:
 // the usage error, found before anything is read or written.
 std::string output_clash(const SweepOptions& o) {
@@ -57,7 +100,7 @@ std::string output_clash(const SweepOptions& o) {
 // written and flushed, before publish() puts any of them in place.
 // When no hairpin matches (r.unmatched) there is no report: standard
 // output takes only an output asked for there.
-int write_outputs(const SweepOptions& o, const SweepResult& r, std::ostream& out, std::ostream& err,
+int write_outputs(const SweepOptions& o, const SweepResult& r, std::ostream& standard_output, std::ostream& err,
                   std::string_view version) {
     PendingOutputs outputs;
     const OutputKind* to_stdout = nullptr;
@@ -81,6 +124,8 @@ int write_outputs(const SweepOptions& o, const SweepResult& r, std::ostream& out
         return 1;
     }
 
+    ReasonKeepingBuffer buffer(standard_output.rdbuf());
+    std::ostream out(&buffer);
     if (to_stdout) {
         to_stdout->write(out, r, version);
     } else if (!r.unmatched) {
@@ -89,7 +134,8 @@ int write_outputs(const SweepOptions& o, const SweepResult& r, std::ostream& out
     out.flush();
     if (!out) {
         outputs.discard();
-        say(err, "standard output: writing failed");
+        const std::string reason = buffer.reason();
+        say(err, reason.empty() ? "standard output: writing failed" : "standard output: writing failed: " + reason);
         return 1;
     }
     if (!outputs.publish()) {

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <system_error>
 
 namespace hairpin::sweep {
@@ -84,6 +85,62 @@ NumberFault read_as(std::string_view text, Real& value) {
     return NumberFault::none;
 }
 
+// fixed() for the report's usual numbers, without std::to_chars (whose
+// fixed form works through 128-bit products: a library call each on 32-bit
+// targets, a sixth of a large sweep's run in the WebAssembly build). When
+// the value times 10^decimals is below 2^40, that product is made exactly as
+// a double and its rounding error (Dekker's product: no fused operations,
+// which -ffp-contract=off guarantees), and the integer nearest to their
+// exact sum, ties to even, is the decimal to_chars writes. False, and
+// nothing written, for any other value.
+bool fixed_by_product(double value, int decimals, std::string& text) {
+    static constexpr double scales[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    static constexpr std::uint64_t whole_scales[] = {1,      10,      100,      1000,      10000,
+                                                     100000, 1000000, 10000000, 100000000, 1000000000};
+    if (decimals < 0 || decimals > 9) return false;
+    const double magnitude = value < 0 ? -value : value;
+    const double scale = scales[decimals];
+    // Also false for a NaN; the least magnitude keeps the error's partial
+    // products clear of the subnormals.
+    if (!(magnitude < 0x1p40 / scale) || (magnitude != 0 && magnitude < 0x1p-900)) return false;
+    const double product = magnitude * scale;
+    const auto split = [](double x, double& high, double& low) {
+        const double c = 134217729.0 * x;  // 2^27 + 1
+        high = c - (c - x);
+        low = x - high;
+    };
+    double m_high = 0, m_low = 0, s_high = 0, s_low = 0;
+    split(magnitude, m_high, m_low);
+    split(scale, s_high, s_low);
+    const double error = ((m_high * s_high - product) + m_high * s_low + m_low * s_high) + m_low * s_low;
+    // product + error is the exact product; product < 2^40, so |error| is
+    // at most 2^-13 and product's fraction is exact.
+    std::uint64_t whole = static_cast<std::uint64_t>(product);
+    const double fraction = product - static_cast<double>(whole);
+    if (fraction >= 0.75) {
+        ++whole;
+    } else if (fraction >= 0.25) {
+        // The difference is exact; the rounded sum has the exact sum's sign,
+        // and is zero only on a tie.
+        const double above_half = (fraction - 0.5) + error;
+        if (above_half > 0 || (above_half == 0 && whole % 2 == 1)) ++whole;
+    }
+    char buffer[32];
+    char* end = buffer + sizeof buffer;
+    char* at = end;
+    std::uint64_t fraction_digits = whole % whole_scales[decimals];
+    std::uint64_t integer = whole / whole_scales[decimals];
+    for (int i = 0; i < decimals; ++i, fraction_digits /= 10) *--at = static_cast<char>('0' + fraction_digits % 10);
+    if (decimals > 0) *--at = '.';
+    do {
+        *--at = static_cast<char>('0' + integer % 10);
+        integer /= 10;
+    } while (integer != 0);
+    if (value < 0 && whole != 0) *--at = '-';
+    text.assign(at, end);
+    return true;
+}
+
 }  // namespace
 
 std::string shortest(double value) {
@@ -110,6 +167,7 @@ std::string shortest_plain(double value) {
 
 std::string fixed(double value, int decimals) {
     if (!std::isfinite(value)) return shortest(value);
+    if (std::string text; fixed_by_product(value, decimals, text)) return text;
     char buffer[400];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
     std::string text(buffer, result.ptr);
