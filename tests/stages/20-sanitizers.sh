@@ -15,4 +15,12 @@ cmake --build build-asan --parallel 2
 # change what the event tests see.
 export ASAN_OPTIONS="allow_user_segv_handler=1:detect_leaks=1:abort_on_error=0:halt_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-ctest --test-dir build-asan --output-on-failure --parallel 2 --label-exclude exhaustive
+# Every test CTest knows, but each GoogleTest program started once per shard
+# (two side by side) rather than once per case: the sanitizers' run-time
+# makes a start dear, and one process per case cost some 950 of them. A case
+# that fails, a report that ends a program (its running case fails, those it
+# did not reach count as not run) or a case over its TIMEOUT fails the
+# stage; the rest go to CTest as before. build-asan/suite-results.txt lists
+# each test with its verdict; the logs are in build-asan/suite-logs/.
+/usr/bin/python3 tests/stages/run_suites.py build-asan --jobs 2 --label-exclude exhaustive \
+  --results build-asan/suite-results.txt
