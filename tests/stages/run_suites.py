@@ -10,9 +10,11 @@ processes:
   - every case CTest would run, grouped by program (the same program, working
     directory and arguments), is run by that program in --jobs shards
     (GTEST_TOTAL_SHARDS, GTEST_SHARD_INDEX) with a filter naming exactly those
-    cases, the shards of all programs --jobs at a time, the longest first;
-  - the other tests (scripts, checks with their own programs) go to CTest
-    itself, --parallel --jobs, with their own properties;
+    cases;
+  - each of the other tests (scripts, checks with their own programs) is run
+    by CTest, with its own properties;
+  - all of these --jobs at a time: the other tests first, as they hold the
+    long checks, then the shards, the biggest programs first;
   - each case gets its verdict from the program's JSON report, or, when the
     program died before writing it, from its output: the case that was
     running when it died failed, and the cases it never reached are "not
@@ -28,9 +30,10 @@ Usage:
   --results FILE    writes "NAME: VERDICT" for every test, sorted by name
 
 Example: run_suites.py build-asan --jobs 2 --label-exclude exhaustive
-prints one line per program ("unit_tests: 312 passed, 2 shards, 14.1 s"),
-then CTest's own summary for the rest, and exits 1 when a case failed, was
-not run, or a shard timed out; 0 otherwise.
+prints a line for each other test ("sweep_loop_nec2: passed, 31.2 s") and
+for each program ("unit_tests: 312 passed, 2 shards, 14.1 s"), the output of
+what failed, and a total; exits 1 when a test failed, was not run, or a
+shard was stopped as hung; 0 otherwise.
 """
 import argparse
 import json
@@ -38,7 +41,6 @@ import os
 import re
 import subprocess
 import sys
-import tempfile
 import time
 from concurrent.futures import ThreadPoolExecutor
 
@@ -165,6 +167,29 @@ def run_shard(group, shard, shards, logs):
             "output": output, "verdicts": gtest_verdicts(report, output, group.timeouts)}
 
 
+def run_ctest(build, name, label_exclude, logs):
+    """One test that is not a GoogleTest case, run by CTest with its own
+    properties (timeout, skip code, working directory)."""
+    command = ["ctest", "--test-dir", build, "--output-on-failure", "--tests-regex", f"^{re.escape(name)}$"]
+    if label_exclude:
+        command += ["--label-exclude", label_exclude]
+    log_path = os.path.join(logs, re.sub(r"[^A-Za-z0-9_.-]", "_", name) + ".log")
+    started = time.monotonic()
+    done = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, errors="replace")
+    seconds = time.monotonic() - started
+    with open(log_path, "w") as log:
+        log.write(done.stdout)
+    verdict = "not run"
+    for line in done.stdout.splitlines():
+        match = re.match(r"\s*\d+/\d+ Test +#\d+: (\S+) \.*\**\s*(.*?)\s+[0-9.]+ sec$", line)
+        if match and match.group(1) == name:
+            outcome = match.group(2)
+            verdict = "passed" if outcome == "Passed" else "skipped" if outcome.startswith("Skipped") else "failed"
+    if done.returncode != 0 and verdict != "failed":
+        verdict = "failed"
+    return {"verdict": verdict, "seconds": seconds, "log": log_path, "output": done.stdout}
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("build")
@@ -198,16 +223,36 @@ def main():
     os.makedirs(logs, exist_ok=True)
     started = time.monotonic()
 
-    # The shards, the biggest programs first so that the last to finish are short.
-    jobs = []
+    # Every job on the same --jobs workers: first the other tests, among them
+    # the long checks by script, each through CTest on its own; then the
+    # shards, the biggest programs first, which fill in behind them so that
+    # no worker waits long at the end.
+    jobs = [("ctest", name) for name in others]
     for group in sorted(groups.values(), key=lambda g: -len(g.cases)):
         shards = max(1, min(options.jobs, len(group.cases)))
-        jobs += [(group, shard, shards) for shard in range(shards)]
+        jobs += [("shard", (group, shard, shards)) for shard in range(shards)]
+
+    def run(job):
+        kind, what = job
+        if kind == "ctest":
+            return run_ctest(options.build, what, options.label_exclude, logs)
+        return run_shard(*what, logs)
+
     with ThreadPoolExecutor(max_workers=options.jobs) as pool:
-        results = list(pool.map(lambda job: (job, run_shard(job[0], job[1], job[2], logs)), jobs))
+        results = list(zip(jobs, pool.map(run, jobs)))
+
+    for (kind, name), result in results:
+        if kind != "ctest":
+            continue
+        verdicts[name] = result["verdict"]
+        print(f"{name}: {result['verdict']}, {result['seconds']:.1f} s", flush=True)
+        if result["verdict"] not in ("passed", "skipped"):
+            failed = True
+            print(f"--- {result['log']}:")
+            print("\n".join(result["output"].splitlines()[-60:]))
 
     for group in groups.values():
-        shard_results = [result for (g, _, _), result in results if g is group]
+        shard_results = [result for (kind, job), result in results if kind == "shard" and job[0] is group]
         ran = {}
         for result in shard_results:
             ran.update(result["verdicts"])
@@ -233,34 +278,6 @@ def main():
         for name, gtest in group.cases:
             if verdicts[name] not in ("passed", "skipped"):
                 print(f"    {verdicts[name].upper()}: {name}")
-
-    if others:
-        # CTest takes one --tests-regex: the names chosen above, spelled out.
-        pattern = "^(" + "|".join(re.escape(name) for name in others) + ")$"
-        command = ["ctest", "--test-dir", options.build, "--output-on-failure", "--parallel", str(options.jobs),
-                   "--tests-regex", pattern]
-        if options.label_exclude:
-            command += ["--label-exclude", options.label_exclude]
-        log_path = os.path.join(logs, "ctest.log")
-        with tempfile.TemporaryFile("w+") as output:
-            status = subprocess.run(command, stdout=output, stderr=subprocess.STDOUT).returncode
-            output.seek(0)
-            text = output.read()
-        with open(log_path, "w") as log:
-            log.write(text)
-        print(text, end="", flush=True)
-        for line in text.splitlines():
-            match = re.match(r"\s*\d+/\d+ Test +#\d+: (\S+) \.+\**\s*(.*?)\s+[0-9.]+ sec$", line)
-            if match and match.group(1) in others:
-                outcome = match.group(2)
-                verdicts[match.group(1)] = ("passed" if outcome == "Passed"
-                                            else "skipped" if outcome.startswith("Skipped") else "failed")
-        for name in others:
-            if name not in verdicts:
-                verdicts[name] = "not run"
-                print(f"    NOT RUN: {name}")
-        if status != 0:
-            failed = True
 
     print(f"{len(verdicts)} tests: " + ", ".join(
         f"{sum(1 for v in verdicts.values() if v == kind)} {kind}"
