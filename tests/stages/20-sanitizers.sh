@@ -5,6 +5,10 @@
 # test. The long exactness sample is left to stage 30.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+# nec2c, the NEC-2 checks' reference, computes each antenna once for stages
+# 10, 15 and 20: its outputs are kept by deck in build-nec2c-cache
+# (tests/sweep/nec_decks.py says how).
+export HAIRPIN_NEC2C_CACHE=${HAIRPIN_NEC2C_CACHE:-$PWD/build-nec2c-cache}
 # The benchmarks are left out: they time the program rather than test it.
 cmake -S . -B build-asan -G Ninja -DHAIRPIN_SANITIZE=ON -DCMAKE_CXX_COMPILER=g++ -DHAIRPIN_BENCHMARKS=OFF \
   -DHAIRPIN_WERROR=ON -DHAIRPIN_TESTS=ON
