@@ -21,12 +21,13 @@ processes:
     run", which fails the run as well.
 
 Usage:
-  run_suites.py BUILD [--jobs N] [--label-exclude REGEX] [-R REGEX] [--results FILE]
+  run_suites.py BUILD [--jobs N] [--label-exclude REGEX] [-R REGEX] [-E REGEX] [--results FILE]
 
   BUILD             a configured and built CMake build folder
   --jobs N          processes at a time (2)
   --label-exclude   as ctest --label-exclude
   -R, --tests-regex as ctest --tests-regex: only the tests it matches
+  -E, --exclude-regex as ctest --exclude-regex: not the tests it matches
   --results FILE    writes "NAME: VERDICT" for every test, sorted by name
 
 Example: run_suites.py build-asan --jobs 2 --label-exclude exhaustive
@@ -59,6 +60,8 @@ def selection(options):
         chosen += ["--label-exclude", options.label_exclude]
     if options.tests_regex:
         chosen += ["--tests-regex", options.tests_regex]
+    if options.exclude_regex:
+        chosen += ["--exclude-regex", options.exclude_regex]
     return chosen
 
 
@@ -196,6 +199,7 @@ def main():
     parser.add_argument("--jobs", type=int, default=2)
     parser.add_argument("--label-exclude", default="")
     parser.add_argument("--tests-regex", "-R", default="")
+    parser.add_argument("--exclude-regex", "-E", default="")
     parser.add_argument("--results")
     options = parser.parse_args()
 
