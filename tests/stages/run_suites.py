@@ -8,17 +8,16 @@ as with the sanitizers' run-time, this runs the same cases with far fewer
 processes:
 
   - every case CTest would run, grouped by program (the same program, working
-    directory and arguments), is run by that program in --jobs shards
-    (GTEST_TOTAL_SHARDS, GTEST_SHARD_INDEX) with a filter naming exactly those
-    cases;
+    directory and arguments), is run by that program in --jobs shards, each
+    a filter naming every --jobs-th of those cases;
   - each of the other tests (scripts, checks with their own programs) is run
     by CTest, with its own properties;
   - all of these --jobs at a time: the other tests first, as they hold the
     long checks, then the shards, the biggest programs first;
-  - each case gets its verdict from the program's JSON report, or, when the
-    program died before writing it, from its output: the case that was
-    running when it died failed, and the cases it never reached are "not
-    run", which fails the run as well.
+  - each case gets its verdict from the program's JSON report, or, when a
+    report ended the program before it wrote that, from its output: the case
+    that was running failed, and the cases it had not reached run again in a
+    new process (a case that never ran is "not run", which fails as well).
 
 Usage:
   run_suites.py BUILD [--jobs N] [--label-exclude REGEX] [-R REGEX] [-E REGEX] [--results FILE]
@@ -119,14 +118,14 @@ def gtest_verdicts(report, output, timeouts):
     # which one was running.
     running = None
     for line in output.splitlines():
-        match = re.match(r"\[ (RUN      |       OK |  FAILED  |  SKIPPED ) \] (\S+)", line)
+        match = re.match(r"\[ *(RUN|OK|FAILED|SKIPPED) *\] (\S+)", line)
         if not match:
             continue
         mark, name = match.groups()
-        if mark.strip() == "RUN":
+        if mark == "RUN":
             running = name
         elif name in timeouts:
-            verdicts[name] = {"OK": "passed", "FAILED": "failed", "SKIPPED": "skipped"}[mark.strip()]
+            verdicts[name] = {"OK": "passed", "FAILED": "failed", "SKIPPED": "skipped"}[mark]
             running = None
     if running is not None:
         verdicts[running] = "failed"
@@ -134,40 +133,54 @@ def gtest_verdicts(report, output, timeouts):
 
 
 def run_shard(group, shard, shards, logs):
-    names = [gtest for _, gtest in group.cases]
+    """Runs every shards-th case of the group from the shard-th on. When a
+    report ends the program, the cases it had not reached run again in a new
+    process, so that each case still gets the verdict of its own run."""
+    remaining = [gtest for _, gtest in group.cases][shard::shards]
     base = os.path.basename(group.program)
     log_path = os.path.join(logs, f"{base}.{shard}.log")
     report_path = os.path.join(logs, f"{base}.{shard}.json")
-    if os.path.exists(report_path):
-        os.remove(report_path)
     environment = dict(os.environ)
     for entry in group.environment:
         key, _, value = entry.partition("=")
         environment[key] = value
-    environment["GTEST_TOTAL_SHARDS"] = str(shards)
-    environment["GTEST_SHARD_INDEX"] = str(shard)
-    command = [group.program, FILTER + ":".join(names), ALSO_DISABLED, f"--gtest_output=json:{report_path}",
-               *group.arguments]
     started = time.monotonic()
-    timed_out = False
+    status, timed_out, verdicts, output = 0, False, {}, ""
     with open(log_path, "w") as log:
-        try:
-            status = subprocess.run(command, cwd=group.directory or None, env=environment, stdout=log,
-                                    stderr=subprocess.STDOUT, timeout=SHARD_TIMEOUT).returncode
-        except subprocess.TimeoutExpired:
-            status, timed_out = None, True
-    seconds = time.monotonic() - started
-    with open(log_path, errors="replace") as log:
-        output = log.read()
-    report = None
-    if os.path.exists(report_path):
-        with open(report_path) as stream:
+        while remaining:
+            if os.path.exists(report_path):
+                os.remove(report_path)
+            command = [group.program, FILTER + ":".join(remaining), ALSO_DISABLED,
+                       f"--gtest_output=json:{report_path}", *group.arguments]
+            log.flush()
+            written = log.tell()
             try:
-                report = json.load(stream)
-            except json.JSONDecodeError:
-                report = None
-    return {"status": status, "timed_out": timed_out, "seconds": seconds, "log": log_path,
-            "output": output, "verdicts": gtest_verdicts(report, output, group.timeouts)}
+                ended = subprocess.run(command, cwd=group.directory or None, env=environment, stdout=log,
+                                       stderr=subprocess.STDOUT, timeout=SHARD_TIMEOUT).returncode
+            except subprocess.TimeoutExpired:
+                ended, timed_out = None, True
+            log.flush()
+            with open(log_path, errors="replace") as reader:
+                reader.seek(written)
+                text = reader.read()
+            output += text
+            report = None
+            if os.path.exists(report_path):
+                with open(report_path) as stream:
+                    try:
+                        report = json.load(stream)
+                    except json.JSONDecodeError:
+                        report = None
+            verdicts.update(gtest_verdicts(report, text, group.timeouts))
+            if ended != 0 and status == 0:
+                status = ended
+            left = [name for name in remaining if name not in verdicts]
+            if ended == 0 or timed_out or len(left) == len(remaining):
+                break
+            remaining = left
+            log.write(f"--- {len(left)} cases not reached: run again\n")
+    return {"status": status, "timed_out": timed_out, "seconds": time.monotonic() - started, "log": log_path,
+            "output": output, "verdicts": verdicts}
 
 
 def run_ctest(build, name, label_exclude, logs):
