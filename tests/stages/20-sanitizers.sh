@@ -22,9 +22,9 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # Every test CTest knows, but each GoogleTest program started once per shard
 # (two side by side) rather than once per case: the sanitizers' run-time
 # makes a start dear, and one process per case cost some 950 of them. A case
-# that fails, a report that ends a program (its running case fails, those it
-# did not reach count as not run) or a case over its TIMEOUT fails the
-# stage; the rest go to CTest as before. build-asan/suite-results.txt lists
+# that fails, a report that ends a program (its running case fails; those it
+# had not reached run again in a new process) or a case over its TIMEOUT
+# fails the stage; the other tests go to CTest as before. build-asan/suite-results.txt lists
 # each test with its verdict; the logs are in build-asan/suite-logs/.
 /usr/bin/python3 tests/stages/run_suites.py build-asan --jobs 2 --label-exclude exhaustive \
   --results build-asan/suite-results.txt
