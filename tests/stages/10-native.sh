@@ -2,6 +2,10 @@
 # The native build: unit tests and the end-to-end suite (disk file, pipe and
 # terminal input) against the real binary.
 set -euo pipefail
+# nec2c, the NEC-2 checks' reference, computes each antenna once for stages
+# 10, 15 and 20: its outputs are kept by deck in build-nec2c-cache
+# (tests/sweep/nec_decks.py says how).
+export HAIRPIN_NEC2C_CACHE=${HAIRPIN_NEC2C_CACHE:-$PWD/build-nec2c-cache}
 # GCC in the default build type (RelWithDebInfo): the build matrix (stage 12)
 # counts on this stage for that configuration.
 cmake -S . -B build -G Ninja -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHAIRPIN_WERROR=ON \

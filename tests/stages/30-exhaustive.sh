@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Exactness (build-b): format_real for all 2^32 single bit patterns against
+# Exactness: format_real for all 2^32 single bit patterns against
 # the C library's correctly rounded digits, on both cores (about 4 minutes
 # on a busy 2-core machine), then the conversion oracle with a corpus ten
 # times its usual size, then the extended log and atan (and the single
@@ -7,20 +7,30 @@
 # (about a minute and a half on both cores). HAIRPIN_EXHAUSTIVE_SAMPLE=1
 # checks only the sample (every 97th pattern and all edges) instead of all
 # patterns.
+#
+# The programs are stage 10's (GCC, RelWithDebInfo, in build, or
+# HAIRPIN_NATIVE_BUILD), which has already compiled them with the same
+# flags; run alone, this stage configures that folder as stage 10 does and
+# builds only these programs. They are run here directly, so the folder
+# needs no -DHAIRPIN_EXHAUSTIVE (which registers the full run with CTest).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-cmake -S . -B build-b -G Ninja -DHAIRPIN_EXHAUSTIVE=ON -DHAIRPIN_WERROR=ON -DHAIRPIN_TESTS=ON
-cmake --build build-b --parallel 2 --target format_real_exhaustive conversion_oracle_tests
-if [ "${HAIRPIN_EXHAUSTIVE_SAMPLE:-0}" = 1 ]; then
-  build-b/tests/format_real_exhaustive --sample --threads 2
-else
-  build-b/tests/format_real_exhaustive --all --threads 2
+native=${HAIRPIN_NATIVE_BUILD:-build}
+if [ ! -f "$native/build.ninja" ]; then
+  cmake -S . -B "$native" -G Ninja -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHAIRPIN_WERROR=ON \
+    -DHAIRPIN_TESTS=ON -DHAIRPIN_BENCHMARKS=ON
 fi
-HAIRPIN_ORACLE_SCALE=10 build-b/tests/conversion_oracle_tests --gtest_brief=1
+cmake --build "$native" --parallel 2 --target format_real_exhaustive conversion_oracle_tests
+if [ "${HAIRPIN_EXHAUSTIVE_SAMPLE:-0}" = 1 ]; then
+  "$native/tests/format_real_exhaustive" --sample --threads 2
+else
+  "$native/tests/format_real_exhaustive" --all --threads 2
+fi
+HAIRPIN_ORACLE_SCALE=10 "$native/tests/conversion_oracle_tests" --gtest_brief=1
 # Configured only where MPFR is found (tests/numeric.cmake).
-if grep -q '^build tests/extended_math_exhaustive[ :]' build-b/build.ninja; then
-  cmake --build build-b --parallel 2 --target extended_math_exhaustive
-  build-b/tests/extended_math_exhaustive --count 10000000 --threads 2
+if grep -q '^build tests/extended_math_exhaustive[ :]' "$native/build.ninja"; then
+  cmake --build "$native" --parallel 2 --target extended_math_exhaustive
+  "$native/tests/extended_math_exhaustive" --count 10000000 --threads 2
 else
   echo "extended maths against MPFR skipped: MPFR not found (Debian: libmpfr-dev)"
 fi

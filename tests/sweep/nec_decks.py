@@ -37,6 +37,7 @@ segments, as NEC-2 models reliably.
 
 import argparse
 import dataclasses
+import hashlib
 import os
 import re
 import shutil
@@ -144,12 +145,51 @@ def run_nec2c(deck_text, work=None):
         out_path = os.path.join(work, "model.out")
         with open(deck_path, "w") as f:
             f.write(deck_text)
-        subprocess.run(["nec2c", "-i", deck_path, "-o", out_path], check=True, capture_output=True)
+        nec2c_files(deck_path, out_path, check=True)
         with open(out_path) as f:
             return f.read()
     finally:
         if own:
             shutil.rmtree(work, ignore_errors=True)
+
+
+def nec2c_files(deck_path, out_path, check=False):
+    """nec2c -i deck_path -o out_path; the finished process (its return code,
+    its standard error as text).
+
+    With HAIRPIN_NEC2C_CACHE naming a folder, an output that the same nec2c
+    (the same file, size and time) wrote before for the same deck is copied
+    from there instead, and a new one is kept there: the test stages check
+    several builds of the program against the same decks, and nec2c, the
+    reference, need not compute the same antenna for each.
+
+      nec2c_files("w/model.nec", "w/model.out").returncode  ->  0
+    """
+    command = ["nec2c", "-i", deck_path, "-o", out_path]
+    cache = os.environ.get("HAIRPIN_NEC2C_CACHE")
+    if not cache:
+        return subprocess.run(command, check=check, capture_output=True, text=True)
+    program = os.path.realpath(shutil.which("nec2c") or "nec2c")
+    key = hashlib.sha256()
+    if os.path.exists(program):
+        status = os.stat(program)
+        key.update(("%s %d %d\n" % (program, status.st_size, status.st_mtime_ns)).encode())
+    with open(deck_path, "rb") as deck:
+        key.update(deck.read())
+    kept = os.path.join(cache, key.hexdigest() + ".out")
+    if os.path.exists(kept):
+        shutil.copyfile(kept, out_path)
+        return subprocess.CompletedProcess(command, 0, "", "")
+    done = subprocess.run(command, check=check, capture_output=True, text=True)
+    if done.returncode == 0 and os.path.exists(out_path):
+        # Written aside and renamed, so that a check running beside this
+        # one never reads half an output.
+        os.makedirs(cache, exist_ok=True)
+        handle, aside = tempfile.mkstemp(dir=cache, suffix=".part")
+        os.close(handle)
+        shutil.copyfile(out_path, aside)
+        os.replace(aside, kept)
+    return done
 
 
 _FREQUENCY = re.compile(r"FREQUENCY\s*[:=]\s*([-+0-9.E]+)\s*MHZ", re.IGNORECASE)

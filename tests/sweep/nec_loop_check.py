@@ -143,7 +143,7 @@ def nec_reactance(work, name, deck):
     out_path = os.path.join(work, name + ".out")
     with open(deck_path, "w") as out:
         out.write(deck)
-    done = subprocess.run(["nec2c", "-i", deck_path, "-o", out_path], capture_output=True, text=True)
+    done = nec_decks.nec2c_files(deck_path, out_path)
     if done.returncode != 0:
         raise RuntimeError("nec2c on %s exited %d: %s" % (deck_path, done.returncode, done.stderr.strip()))
     with open(out_path) as handle:
