@@ -347,10 +347,15 @@ TEST(SweepWarnings, TooCoarseToTellIsNotCannotMatch) {
     ASSERT_EQ(fine.status, 0) << fine.err;
     const Json j = Json::parse(read_file(dir.path / "run.json"));
     EXPECT_NEAR(j["at_frequency"]["r_ohm"].get<double>(), loop_like_r(14.15e6), 1e-9);
-    // An Ra beyond the line with nothing matchable around it stays plain.
+    // An Ra beyond the line with nothing matchable around it is not blamed
+    // on the sampling: it gets the line or transformer that would match.
     const Outcome far = sweep({fixtures + "/sharp_fine.s1p", "--frequency", "14"}, dir.path);
     EXPECT_EQ(far.status, 1);
-    EXPECT_NE(far.err.find("so it cannot match this antenna\n"), std::string::npos) << far.err;
+    EXPECT_NE(far.err.find("so it cannot match this antenna; it would on a line above that"), std::string::npos)
+        << far.err;
+    EXPECT_EQ(far.err.find("too coarse"), std::string::npos) << far.err;
+    // The coarse sweep's Ra is not the antenna's: nothing is suggested for it.
+    EXPECT_EQ(coarse.err.find("it would on a line above that"), std::string::npos) << coarse.err;
 }
 
 // The model of noise_jitter.s1p (make_fixtures.py): R 22 + 5 (f - 14.2 MHz)
