@@ -15,6 +15,15 @@
 # -fno-exceptions, and hairpin-sweep takes its options as JSON through
 # cli/web_main.cpp instead of its command line (CLI11 throws). Tests are not
 # built here: the stage tests/stages/70-web.sh runs the programs under Node.
+#
+# Built for size (-Os) unless a build type is given: the page carries both
+# modules, and -Os against -O2 makes hairpin-sweep.wasm 39 KB smaller (13 KB
+# gzipped) and no slower under node (100,000 points, every output: 0.64-0.67
+# s of processor time against 0.63-0.74 s).
+if(NOT CMAKE_BUILD_TYPE)
+  set(CMAKE_BUILD_TYPE MinSizeRel CACHE STRING "Build type")
+endif()
+
 set(CMAKE_SYSTEM_NAME WASI)
 set(CMAKE_SYSTEM_VERSION 1)
 set(CMAKE_SYSTEM_PROCESSOR wasm32)
