@@ -39,6 +39,7 @@ import argparse
 import json
 import os
 import re
+import signal
 import subprocess
 import sys
 import time
@@ -215,6 +216,12 @@ def main():
     parser.add_argument("--exclude-regex", "-E", default="")
     parser.add_argument("--results")
     options = parser.parse_args()
+    # The tests start with the signals at their defaults, as CTest starts
+    # them, even when this runner was started with some ignored (a
+    # background job's SIGINT and SIGQUIT, nohup's SIGHUP): ignored signals
+    # are inherited through exec, and the tests send them.
+    for number in (signal.SIGHUP, signal.SIGINT, signal.SIGQUIT):
+        signal.signal(number, signal.SIG_DFL)
 
     groups = {}
     others = []

@@ -231,6 +231,11 @@ Started start(const fs::path& dir, const std::vector<std::string>& arguments) {
     Started run;
     run.pid = ::fork();
     if (run.pid == 0) {
+        // As a shell's foreground job: the signals the rows send at their
+        // defaults. The program keeps a signal ignored if it was ignored when
+        // it started (a background job's SIGINT, nohup's SIGHUP), and the
+        // test may be run by such a job.
+        for (const int signal : {SIGINT, SIGHUP, SIGTERM, SIGPIPE}) ::signal(signal, SIG_DFL);
         if (::chdir(dir.c_str()) != 0) ::_exit(126);
         const int out = ::open("/dev/null", O_WRONLY);
         if (out < 0 || ::dup2(out, 1) < 0) ::_exit(126);
