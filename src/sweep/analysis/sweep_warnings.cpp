@@ -214,9 +214,7 @@ std::optional<DesignedSize> designed_size(const SweepResult& r, const Impedance&
 
 std::string size_text(double value, bool is_reactance, const DesignInputs& inputs) {
     if (is_reactance) return fixed(value, 2) + " ohms";
-    const LengthUnit unit = inputs.hairpin->wire.unit;
-    return fixed(from_metres(value, unit), unit == LengthUnit::mm ? 1 : unit == LengthUnit::cm ? 2 : 3) + " " +
-           std::string(unit_name(unit));
+    return length_text(value, inputs.hairpin->wire.unit);
 }
 
 // Ra and Xa at F from the points around F (or, smoothed, the fit over the
@@ -353,8 +351,7 @@ std::vector<std::string> design_warnings(const SweepResult& r) {
                            mhz_text(first) + " to " + mhz_text(last) +
                            " MHz): the curves see little of one side of it");
     }
-    const auto above = std::lower_bound(points.begin(), points.end(), f,
-                                        [](const SweepPoint& p, double x) { return p.frequency_hz < x; });
+    const auto above = points.begin() + static_cast<std::ptrdiff_t>(first_at_or_above(points, f));
     if (above != points.begin() && above != points.end() && above->frequency_hz != f) {
         const double gap = above->frequency_hz - (above - 1)->frequency_hz;
         if (gap > f * gap_share) {

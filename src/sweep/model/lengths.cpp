@@ -1,5 +1,7 @@
 #include "sweep/model/lengths.h"
 
+#include "sweep/numbers/number_text.h"
+
 namespace hairpin::sweep {
 
 std::string_view unit_name(LengthUnit unit) {
@@ -26,5 +28,10 @@ double metres_per(LengthUnit unit) {
 
 double to_metres(Length length) { return length.value * metres_per(length.unit); }
 double from_metres(double metres, LengthUnit unit) { return metres / metres_per(unit); }
+
+std::string length_text(double metres, LengthUnit unit) {
+    const int decimals = unit == LengthUnit::mm ? 1 : unit == LengthUnit::cm ? 2 : 3;
+    return fixed(from_metres(metres, unit), decimals) + " " + std::string(unit_name(unit));
+}
 
 }  // namespace hairpin::sweep

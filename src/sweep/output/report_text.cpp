@@ -63,11 +63,6 @@ std::string window_text(const BandWindow& window) {
     return text;
 }
 
-std::string length_text(double metres, LengthUnit unit) {
-    const int decimals = unit == LengthUnit::mm ? 1 : unit == LengthUnit::cm ? 2 : 3;
-    return fixed(from_metres(metres, unit), decimals) + " " + std::string(unit_name(unit));
-}
-
 std::string loop_length_text(double metres, LengthUnit unit) {
     std::string text = "each leg " + length_text(metres, unit);
     std::string others;

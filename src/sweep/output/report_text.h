@@ -39,8 +39,6 @@ std::string width_text(double hz);
 // The window and how it was chosen:
 //   "13.49 to 14.91 MHz (F +- 5 %, --band to change)", "14 to 14.35 MHz (--band)"
 std::string window_text(const BandWindow& window);
-// A length in a unit, 1 decimal in mm, 2 in cm, 3 in m and in: "382.1 mm", "15.042 in".
-std::string length_text(double metres, LengthUnit unit);
 // The hairpin's leg in the wire's unit, then in mm and inches:
 //   loop_length_text(0.3821, cm) -> "each leg 38.21 cm (382.1 mm, 15.043 in)"
 //   loop_length_text(0.3821, in) -> "each leg 15.043 in (382.1 mm)"
