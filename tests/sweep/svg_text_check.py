@@ -252,6 +252,8 @@ def main():
         ("the README example", [example, "--frequency", "14.2", "--wire", "2mm", "--spacing", "25mm"], 0, True),
         ("the example through 5 m of lossy line", [example, "--frequency", "14.2", "--wire", "2mm", "--spacing", "25mm",
                                                    "--through", "5m", "--through-loss", "0.2"], 0, True),
+        ("inches through a line: the longest title (legs cut, bar at, sweep moved)",
+         [example, "--frequency", "14.2", "--wire", "0.08in", "--spacing", "1in", "--through", "5m"], 0, True),
         ("a long file name", [long_name, "--frequency", "14.2", "--through", "5m", "--through-loss", "0.2"], 0, True),
         ("inductor model", [os.path.join(fixtures, "s_ri_mhz_r50.s1p"), "--frequency", "14.2"], 0, True),
         ("stub model, limit 3", [os.path.join(fixtures, "s_ri_mhz_r50.s1p"), "--frequency", "14.1", "--wire", "2mm",

@@ -1217,18 +1217,18 @@ TEST(SweepProgram, ThroughMovesEveryPointBeforeTheDesign) {
          {"--through", "1.66m", "--through-vf", "0.66", "--through-loss", "0.3"},
          {{1.66, LengthUnit::m}, 0.66, 50, 0.3, 14.2e6},
          "Moved to the feed point through 1.66 m of line, VF 0.66, Z0 50 ohms, loss 0.3 dB at 14.2 MHz",
-         " \xc2\xb7 through 1.66 m, VF 0.66, Z0 50 \xce\xa9, loss 0.3 dB \xc2\xb7 line 50 \xce\xa9"},
+         " \xc2\xb7 moved to the feed point through 1.66 m, VF 0.66, Z0 50 \xce\xa9, loss 0.3 dB \xc2\xb7 line 50 \xce\xa9"},
         {"the defaults: VF 0.66, Z0 the --line's, no loss; between points", "z_ri_hz_r75.s1p", "14.05",
          {"--line", "75", "--through", "4.1m"},
          {{4.1, LengthUnit::m}, 0.66, 75, 0.0, 14.05e6},
          "Moved to the feed point through 4.1 m of line, VF 0.66, Z0 75 ohms, loss 0 dB at 14.05 MHz",
-         " \xc2\xb7 through 4.1 m, VF 0.66, Z0 75 \xce\xa9, loss 0 dB \xc2\xb7 line 75 \xce\xa9"},
+         " \xc2\xb7 moved to the feed point through 4.1 m, VF 0.66, Z0 75 \xce\xa9, loss 0 dB \xc2\xb7 line 75 \xce\xa9"},
         {"inches of 300-ohm line, the stub, CSV", "csv_comma_mhz.csv", "14.13",
          {"--wire", "2mm", "--spacing", "50mm", "--through", "30in", "--through-vf", "0.8", "--through-z0", "300",
           "--through-loss", "0.05"},
          {{30, LengthUnit::in}, 0.8, 300, 0.05, 14.13e6},
          "Moved to the feed point through 30 in of line, VF 0.8, Z0 300 ohms, loss 0.05 dB at 14.13 MHz",
-         " \xc2\xb7 through 30 in, VF 0.8, Z0 300 \xce\xa9, loss 0.05 dB \xc2\xb7 line 50 \xce\xa9"},
+         " \xc2\xb7 moved to the feed point through 30 in, VF 0.8, Z0 300 \xce\xa9, loss 0.05 dB \xc2\xb7 line 50 \xce\xa9"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.label);
@@ -1280,9 +1280,8 @@ TEST(SweepProgram, ThroughMovesEveryPointBeforeTheDesign) {
         // The matched Touchstone file's comments.
         EXPECT_NE(read_file(dir.path / "run.s1p").find("\n! " + row.sentence + "\n# Hz S RI R "), std::string::npos);
 
-        // The picture's title and subtitle.
+        // The picture's subtitle says it (the title has the design).
         const std::string svg = read_file(dir.path / "run.svg");
-        EXPECT_NE(svg.find(" (sweep moved to the feed point)</text>"), std::string::npos);
         EXPECT_NE(svg.find(row.fixture + row.svg_subtitle), std::string::npos) << row.svg_subtitle;
     }
 
@@ -1429,6 +1428,51 @@ TEST(SweepProgram, TrimAsALengthFromOneSweepAndFromTwo) {
         << inches.out;
     // Without --element-length, no element lines.
     EXPECT_EQ(sweep({"s_ri_mhz_r50.s1p", "--frequency", "14.2", "--quiet"}).out.find("Element:"), std::string::npos);
+}
+
+TEST(SweepProgram, PictureTitleGivesTheCutListsLegs) {
+    // The picture's title and the cut list give the same legs with the same
+    // digits: the length to cut and where the bar goes (coupled model), or
+    // the leg alone; for the element as trimmed where the cut list says so.
+    struct Row {
+        const char* label;
+        std::vector<std::string> options;
+        std::string title;
+    } rows[] = {
+        {"coupled, mm", {"--wire", "2mm", "--spacing", "25mm"}, "legs cut "},
+        {"coupled, inches, through a line", {"--wire", "0.08in", "--spacing", "1in", "--through", "1m"}, "legs cut "},
+        {"the loop alone, cm", {"--wire", "0.2cm", "--spacing", "2.5cm", "--model", "loop"}, "each leg "},
+        {"the loop, for the element as trimmed",
+         {"--wire", "2mm", "--spacing", "25mm", "--model", "loop", "--element-length", "10m"}, "each leg "},
+    };
+    const auto between = [](const std::string& text, const std::string& before, const std::string& after) {
+        const std::size_t from = text.find(before);
+        if (from == std::string::npos) return std::string("(no '" + before + "')");
+        const std::size_t start = from + before.size();
+        return text.substr(start, text.find(after, start) - start);
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        TempDir dir;
+        std::vector<std::string> arguments{fixtures + "/s_ri_mhz_r50.s1p", "--frequency", "14.2", "--quiet", "--svg",
+                                           "run.svg"};
+        arguments.insert(arguments.end(), row.options.begin(), row.options.end());
+        const Outcome run = sweep(arguments, dir.path);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string title = between(read_file(dir.path / "run.svg"), "font-weight=\"bold\" fill=\"#263238\">",
+                                          "</text>");
+        std::string expected = "Hairpin match at 14.2 MHz: ";
+        if (row.title == "legs cut ") {
+            // "each cut 17.314 in (439.8 mm) long": the first length, as the title has it
+            const std::string cut = between(run.out, "Legs: two, each cut ", " long");
+            expected += "legs cut " + cut.substr(0, cut.find(" (")) + ", bar at " +
+                        between(run.out, "clamp the bar first at ", " from the feed point");
+        } else {
+            const std::string leg = between(run.out, "Legs: two, each ", ",");
+            expected += "each leg " + leg.substr(0, leg.find(" ("));
+        }
+        EXPECT_EQ(title, expected) << run.out;
+    }
 }
 
 TEST(SweepProgram, ThroughToAnOpenCircuitIsADataError) {

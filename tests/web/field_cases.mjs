@@ -322,6 +322,9 @@ export const fieldCases = [
                     const view = /viewBox\(([^)]*)\)/.exec(decodeURIComponent(img.src));
                     return img.getBoundingClientRect().width / (view ? Number(view[1].split(',')[2]) : img.naturalWidth || 1);
                 }),
+                // The chart's title and subtitle as the page's own text above its pieces.
+                header: [...document.querySelectorAll('#sweep-picture .chart-title, #sweep-picture .chart-subtitle')]
+                    .map((e) => ({ text: e.textContent, right: e.getBoundingClientRect().right, wide: e.scrollWidth > e.clientWidth + 1 })),
                 pageWidth: document.documentElement.scrollWidth,
                 chartAbove: panel.compareDocumentPosition(document.getElementById('sweep-picture')) & Node.DOCUMENT_POSITION_FOLLOWING,
             };
@@ -338,6 +341,14 @@ export const fieldCases = [
         const report = await page.$eval('#sweep-stdout', (e) => e.textContent);
         const leg = /Legs: two, each (?:cut )?([\d.]+ mm)/.exec(report);
         if (!leg || !look.text.includes(leg[1])) problems.push(`the leg ${leg && leg[1]} is not in the answer: ${JSON.stringify(look.text)}`);
+        // The chart's title whole on the screen, with the same legs.
+        if (look.header.length !== 2) problems.push(`the chart's title and subtitle are not shown as text: ${JSON.stringify(look.header)}`);
+        else {
+            for (const line of look.header) if (line.wide || line.right > PHONE.width) problems.push(`the chart's header runs past the screen: ${line.text}`);
+            const cut = /Legs: two, each cut ([\d.]+ mm)/.exec(report);
+            if (!cut || !look.header[0].text.includes(`legs cut ${cut[1]}`)) problems.push(`the chart's title ${JSON.stringify(look.header[0].text)} is not the cut list's`);
+            if (!look.header[1].text.includes('coupled model')) problems.push(`the chart's subtitle is not whole: ${JSON.stringify(look.header[1].text)}`);
+        }
         const change = /(Shorten|Lengthen) the element by about ([\d.]+ mm)/.exec(report);
         if (!change || !look.text.includes(change[2])) problems.push(`the element's change ${change && change[2]} is not in the answer`);
         // The chart at a size whose legend can be read: half the picture as wide as the screen.

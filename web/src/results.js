@@ -25,12 +25,29 @@ const TAIL_LINES = 50;
 // than one line moves both charts down by the svg's data-top.
 const CHART_WIDTH = 1000;
 const LEGEND_TOP = 445;
-// The legend piece is as wide as the legend's own box (at least 270).
+// The title and subtitle (a line of 18 and lines of 12 at x 30, above
+// HEADER_BOTTOM + top) run the chart's whole width: on a phone they are
+// shown as the page's own text above the pieces, and the SWR piece starts
+// below them.
+const HEADER_BOTTOM = 58;
+// The SWR piece reaches 620, past the last frequency label centred on the
+// plot's right edge (590), short of the Smith chart (625). The legend
+// piece is as wide as the legend's own box (at least 270).
 const chartPieces = (height, top = 0, legendWidth = 260) => [
-    { name: 'swr', box: [0, 0, 600, LEGEND_TOP + top], alt: 'SWR against frequency of this run' },
+    { name: 'swr', box: [0, HEADER_BOTTOM + top, 620, LEGEND_TOP - HEADER_BOTTOM], alt: 'SWR against frequency of this run' },
     { name: 'legend', box: [60, LEGEND_TOP + top, Math.max(270, legendWidth + 20), height - LEGEND_TOP - top], alt: 'The legend of the SWR chart' },
     { name: 'smith', box: [625, 55 + top, 375, 395], alt: 'The Smith chart of this run' },
 ];
+// The chart's title and subtitle lines, as the program wrote them: the
+// texts at x 30 above `bottom`.
+//   chartHeader('<text x="30.00" y="32.00" ...>Hairpin match at 14.2 MHz...</text>...', 58)
+//     -> ['Hairpin match at 14.2 MHz...', 'example.s1p · line 50 Ω · ...']
+function chartHeader(svgText, bottom) {
+    const head = new DOMParser().parseFromString(svgText.slice(0, svgText.indexOf('<clipPath')) + '</svg>', 'image/svg+xml');
+    return [...head.querySelectorAll('text')]
+        .filter((t) => t.getAttribute('x') === '30.00' && Number(t.getAttribute('y')) < bottom)
+        .map((t) => t.textContent);
+}
 const narrow = () => window.matchMedia('(max-width: 600px)').matches;
 
 function element(tag, properties = {}, ...children) {
@@ -140,7 +157,13 @@ export class ResultView {
         const shift = /<svg[^>]*\sdata-top="([\d.]+)"/.exec(head);
         const top = shift ? Number(shift[1]) : 0;
         if (narrow() && size && Number(size[1]) === CHART_WIDTH && Number(size[2]) > LEGEND_TOP + top + 20) {
-            const legend = /<g id="swr-legend">\s*<rect x="[\d.]+" y="[\d.]+" width="([\d.]+)"/.exec(await svg.text());
+            const wholeText = await svg.text();
+            const legend = /<g id="swr-legend">\s*<rect x="[\d.]+" y="[\d.]+" width="([\d.]+)"/.exec(wholeText);
+            const [title, ...subtitle] = chartHeader(wholeText, HEADER_BOTTOM + top);
+            if (title) {
+                picture.append(element('p', { className: 'chart-title', textContent: title }),
+                               element('p', { className: 'chart-subtitle', textContent: subtitle.join('\n') }));
+            }
             for (const { box, alt, name } of chartPieces(Number(size[2]), top, legend ? Number(legend[1]) : undefined)) {
                 const piece = element('img', { src: `${url}#svgView(viewBox(${box.join(',')}))`, alt, className: `piece ${name}` });
                 piece.style.aspectRatio = `${box[2]} / ${box[3]}`;

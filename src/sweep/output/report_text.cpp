@@ -126,6 +126,18 @@ std::vector<std::string> finish_steps(const SweepResult& r) {
     return steps;
 }
 
+std::optional<LegsToCut> legs_to_cut(const SweepResult& r) {
+    // The element is cut first: the legs are those of the hairpin for the
+    // element as trimmed, where there is one.
+    const ElementTrim* trim =
+        r.element_trim && r.element_trim->outcome == TrimOutcome::found ? &*r.element_trim : nullptr;
+    const std::optional<double> leg_m = trim && trim->hairpin_leg_m ? trim->hairpin_leg_m : r.design.physical_leg_m;
+    if (!r.design.has_loop || !leg_m) return std::nullopt;
+    LegsToCut legs{*leg_m, std::nullopt};
+    if (r.coupling) legs.cut_m = r.coupling->leg_cut_m();
+    return legs;
+}
+
 std::vector<std::string> cut_list(const SweepResult& r) {
     std::vector<std::string> steps;
     const ElementTrim* trim =
@@ -141,15 +153,14 @@ std::vector<std::string> cut_list(const SweepResult& r) {
                             " at each end) to " + length_text(trim->length_m, trim->measured.unit) + ".");
         }
     }
-    // The element is cut first: the legs are those of the hairpin for the
-    // element as trimmed, where there is one.
-    const std::optional<double> leg_m = trim && trim->hairpin_leg_m ? trim->hairpin_leg_m : r.design.physical_leg_m;
-    const bool leg = r.design.has_loop && leg_m;
-    if (leg && r.coupling) {
+    const std::optional<LegsToCut> legs = legs_to_cut(r);
+    const std::optional<double> leg_m = legs ? std::optional<double>(legs->bar_at_m) : std::nullopt;
+    const bool leg = legs.has_value();
+    if (leg && legs->cut_m) {
         // Cut long for the bar's travel; the bar clamped first where the design puts it.
         const Hairpin& h = *r.inputs.hairpin;
         const CoupledCut& c = *r.coupling;
-        steps.push_back("Legs: two, each cut " + loop_length_text(c.leg_cut_m(), h.wire.unit).substr(9) +
+        steps.push_back("Legs: two, each cut " + loop_length_text(*legs->cut_m, h.wire.unit).substr(9) +
                         " long (" + length_text(c.allowance_m, h.wire.unit) + " for the bar's travel);\n"
                         "     clamp the bar first at " + length_text(*leg_m, h.wire.unit) +
                         " from the feed point to its centre.");

@@ -21,6 +21,7 @@
 //     -> "Moved to the feed point through 1.66 m of line, VF 0.66, Z0 50 ohms, loss 0 dB at 70.33 MHz"
 #pragma once
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -46,6 +47,18 @@ std::string loop_length_text(double metres, LengthUnit unit);
 // What sliding the bar toward the feed point does; the slide in the wire's
 // unit as well when that is inches.
 std::string tuning_sentence(const TuningRate& rate, LengthUnit unit);
+// The legs as the cut list gives them: the bar's place (feed point to its
+// centre; for the element as trimmed where the trim gives one) and, with
+// the coupled model, the length to cut them, longer by the bar's travel
+// (the coupled design's leg and its allowance, as the JSON's leg_cut_length_m).
+// None without a loop to build.
+//   coupled, leg 0.4406 m, allowance 0.0529 m -> {0.4406, 0.4934}
+//   --model loop, leg 0.4406 m                -> {0.4406, nullopt}
+struct LegsToCut {
+    double bar_at_m = 0.0;
+    std::optional<double> cut_m;
+};
+std::optional<LegsToCut> legs_to_cut(const SweepResult& result);
 // The cut list's lines, without line ends; none without a leg to cut.
 std::vector<std::string> cut_list(const SweepResult& result);
 // The finishing step's steps of the cut list (with --with-hairpin): where

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <optional>
 #include <string>
 
+#include "sweep/model/lengths.h"
 #include "sweep/numbers/number_text.h"
 #include "sweep/output/report_text.h"
 #include "sweep/output/svg_drawing.h"
@@ -509,20 +511,26 @@ void write_svg(std::ostream& out, const SweepResult& r) {
     if (r.unmatched) {
         title += ": the antenna alone";
     } else if (r.design.has_loop) {
-        const Hairpin& h = *r.inputs.hairpin;
-        // The leg to cut: the loop as built where there is one, else the ideal line's.
-        const double leg_m = r.design.physical_leg_m.value_or(r.design.loop_length_m);
-        title += ": each leg " + fixed(from_metres(leg_m, h.wire.unit), h.wire.unit == LengthUnit::mm ? 0 : 2) +
-                 " " + std::string(unit_name(h.wire.unit));
+        // The legs as the cut list gives them, with the same digits; the
+        // ideal line's leg where there is no loop as built.
+        const LengthUnit unit = r.inputs.hairpin->wire.unit;
+        const std::optional<LegsToCut> legs = legs_to_cut(r);
+        if (legs && legs->cut_m) {
+            title += ": legs cut " + length_text(*legs->cut_m, unit) + ", bar at " + length_text(legs->bar_at_m, unit);
+        } else {
+            title += ": each leg " + length_text(legs ? legs->bar_at_m : r.design.loop_length_m, unit);
+        }
     } else {
         title += ": " + fixed(r.design.match.L, 3) + " \xc2\xb5H";
     }
-    if (r.through) title += " (sweep moved to the feed point)";
+    // Moved through a line: said in the title where it is short, else in the subtitle.
+    if (r.through && r.unmatched) title += " (sweep moved to the feed point)";
     body += text(30, 32, title, "font-size=\"18\" font-weight=\"bold\" fill=\"" + std::string(text_colour) + "\"");
     std::string subtitle = r.input_name;
     if (r.through) {
         const FeedLine& l = *r.through;
-        subtitle += " \xc2\xb7 through " + shortest(l.length.value) + " " + std::string(unit_name(l.length.unit)) +
+        subtitle += std::string(r.unmatched ? " \xc2\xb7 through " : " \xc2\xb7 moved to the feed point through ") +
+                    shortest(l.length.value) + " " + std::string(unit_name(l.length.unit)) +
                     ", VF " + shortest(l.velocity_factor) + ", Z0 " + shortest(l.z0_ohm) + " \xce\xa9, loss " +
                     shortest(l.loss_db) + " dB";
     }
