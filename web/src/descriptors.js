@@ -8,7 +8,9 @@
 //   descriptor.stat(run)                 -> {type, size, ino}
 //   descriptor.rights                    what fd_fdstat_get reports
 //   descriptor.read(run, iovs, nread)    -> errno, the count written at nread
-//   descriptor.write(run, bytes)         -> errno (all bytes taken on SUCCESS)
+//   descriptor.write(run, bytes)         -> errno (all bytes taken on SUCCESS);
+//                                           bytes may be a view of the program's
+//                                           memory: what is kept is copied
 //   descriptor.seek(run, offset, whence) -> the new position, or -errno
 //   descriptor.setSize(run, size)        -> errno
 //
@@ -122,7 +124,8 @@ export class StandardStream extends Descriptor {
     }
     write(run, bytes) {
         if (!this.output) return E.BADF;
-        this.output(bytes);
+        // The page's output functions are given bytes of their own.
+        this.output(bytes.slice());
         return E.SUCCESS;
     }
 }

@@ -11,7 +11,7 @@
 // Contract:
 //   contents.size                 the file's size
 //   contents.read(at, length)     -> Uint8Array of at most length bytes from at
-//   contents.write(at, bytes)     writes, zero-filling a gap
+//   contents.write(at, bytes)     writes a copy of bytes, zero-filling a gap
 //   contents.resize(size)         truncates or zero-extends
 //   contents.result()             -> Uint8Array or Blob: the file as it stands
 //

@@ -129,6 +129,13 @@ export class WasiRun {
         view.setBigUint64(pointer + 24, 1n, true);
         view.setBigUint64(pointer + 32, BigInt(size), true);
     }
+    // The bytes of a write's one iovec, as a view of the program's memory:
+    // valid until the program runs again.
+    view1(iovsPointer) {
+        const view = this.view();
+        const pointer = view.getUint32(iovsPointer, true);
+        return this.bytes().subarray(pointer, pointer + view.getUint32(iovsPointer + 4, true));
+    }
     // The gathered bytes of a write's iovecs, one copy.
     gather(iovsPointer, count) {
         const iovs = this.iovecs(iovsPointer, count);
@@ -271,7 +278,10 @@ export class WasiRun {
             },
             sched_yield: () => E.SUCCESS,
             fd_write: (fd, iovsPointer, count, writtenPointer) => run.withFd(fd, (entry) => {
-                const data = run.gather(iovsPointer, count);
+                // One buffer (nearly every write) is handed over as a view of
+                // the program's memory, not copied: a descriptor copies what
+                // it keeps.
+                const data = count === 1 ? run.view1(iovsPointer) : run.gather(iovsPointer, count);
                 const error = entry.write(run, data);
                 if (error === E.SUCCESS) run.view().setUint32(writtenPointer, data.length, true);
                 return error;
