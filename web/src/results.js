@@ -30,11 +30,12 @@ const LEGEND_TOP = 445;
 // shown as the page's own text above the pieces, and the SWR piece starts
 // below them.
 const HEADER_BOTTOM = 58;
-// The SWR piece reaches 620, past the last frequency label centred on the
-// plot's right edge (590), short of the Smith chart (625). The legend
+// The SWR piece runs from 14 (the rotated axis title "SWR" at 24) to 614,
+// past the last frequency label centred on the plot's right edge (590) and
+// short of the Smith chart (625): 600 wide, as it was. The legend
 // piece is as wide as the legend's own box (at least 270).
 const chartPieces = (height, top = 0, legendWidth = 260) => [
-    { name: 'swr', box: [0, HEADER_BOTTOM + top, 620, LEGEND_TOP - HEADER_BOTTOM], alt: 'SWR against frequency of this run' },
+    { name: 'swr', box: [14, HEADER_BOTTOM + top, 600, LEGEND_TOP - HEADER_BOTTOM], alt: 'SWR against frequency of this run' },
     { name: 'legend', box: [60, LEGEND_TOP + top, Math.max(270, legendWidth + 20), height - LEGEND_TOP - top], alt: 'The legend of the SWR chart' },
     { name: 'smith', box: [625, 55 + top, 375, 395], alt: 'The Smith chart of this run' },
 ];
