@@ -12,8 +12,9 @@ export HAIRPIN_NEC2C_CACHE=${HAIRPIN_NEC2C_CACHE:-$PWD/build-nec2c-cache}
 # The benchmarks are left out: they time the program rather than test it.
 # The default build type's code (-O2), with line tables only for debugging
 # information (-g1): the sanitizers' reports still name every function, file
-# and line, and the build takes a third less time (a test file: 12.5 s of
-# processor time with -g, 8.4 s with -g1; -g changes no generated code).
+# and line, and the build is quicker (a test file: 12.5 s of processor time
+# with -g, 8.4 s with -g1; the whole stage about 640 s instead of 800). -g
+# changes no generated code.
 cmake -S . -B build-asan -G Ninja -DHAIRPIN_SANITIZE=ON -DCMAKE_CXX_COMPILER=g++ -DHAIRPIN_BENCHMARKS=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
   -DHAIRPIN_WERROR=ON -DHAIRPIN_TESTS=ON
