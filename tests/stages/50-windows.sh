@@ -63,7 +63,10 @@ fail() {
 }
 
 echo "--- cross build (build-win)"
+# The default build type's code (-O2) with line tables only (-g1): -g
+# changes no generated code, and the zip of stage 60 is stripped.
 cmake -S . -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DHAIRPIN_BENCHMARKS=OFF \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
   -DHAIRPIN_WERROR=ON -DHAIRPIN_TESTS=ON >/dev/null
 cmake --build build-win --parallel 2
 program=$PWD/build-win/hairpin.exe
