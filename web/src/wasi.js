@@ -129,18 +129,14 @@ export class WasiRun {
         view.setBigUint64(pointer + 24, 1n, true);
         view.setBigUint64(pointer + 32, BigInt(size), true);
     }
-    // The bytes of a write's one iovec, as a view of the program's memory:
-    // valid until the program runs again.
-    view1(iovsPointer) {
-        const view = this.view();
-        const pointer = view.getUint32(iovsPointer, true);
-        return this.bytes().subarray(pointer, pointer + view.getUint32(iovsPointer + 4, true));
-    }
-    // The gathered bytes of a write's iovecs, one copy.
+    // The bytes of a write's iovecs: for one (nearly every write) a view of
+    // the program's memory, valid until the program runs again, not copied;
+    // for several, one copy gathered from them.
     gather(iovsPointer, count) {
         const iovs = this.iovecs(iovsPointer, count);
-        const data = new Uint8Array(iovs.reduce((n, [, length]) => n + length, 0));
         const memory = this.bytes();
+        if (iovs.length === 1) return memory.subarray(iovs[0][0], iovs[0][0] + iovs[0][1]);
+        const data = new Uint8Array(iovs.reduce((n, [, length]) => n + length, 0));
         let offset = 0;
         for (const [pointer, length] of iovs) {
             data.set(memory.subarray(pointer, pointer + length), offset);
@@ -278,10 +274,8 @@ export class WasiRun {
             },
             sched_yield: () => E.SUCCESS,
             fd_write: (fd, iovsPointer, count, writtenPointer) => run.withFd(fd, (entry) => {
-                // One buffer (nearly every write) is handed over as a view of
-                // the program's memory, not copied: a descriptor copies what
-                // it keeps.
-                const data = count === 1 ? run.view1(iovsPointer) : run.gather(iovsPointer, count);
+                // A descriptor copies what it keeps (gather may give a view).
+                const data = run.gather(iovsPointer, count);
                 const error = entry.write(run, data);
                 if (error === E.SUCCESS) run.view().setUint32(writtenPointer, data.length, true);
                 return error;
