@@ -137,7 +137,11 @@ for arch in "${runnable[@]}"; do
   arch_cpu=$cpu
   echo "=== $arch ($triple, under $launcher)"
 
+  # The default build type's code (-O2), with line tables only (-g1): the
+  # full debugging information, which no test reads, cost a tenth of the
+  # builds' processor time (604 s for the six against 539 s).
   if ! cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/debian-cross.cmake -DHAIRPIN_DEBIAN_ARCH="$arch" \
+      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
       -DHAIRPIN_TESTS=ON -DHAIRPIN_BENCHMARKS=OFF -DHAIRPIN_WERROR=ON >"$work/configure.log" 2>&1; then
     tail -30 "$work/configure.log"
     fail "$arch: configure"
