@@ -10,12 +10,15 @@
 #   stage 15's with Clang, warnings as errors and every test: not built again
 #   here (HAIRPIN_MATRIX="gcc-relwithdebinfo" still builds it).
 #
-# Every build has -DHAIRPIN_WERROR=ON and builds only the programs and what
-# those tests need (hairpin, hairpin-sweep where the build has it, unit_tests,
-# e2e_tests; no benchmarks), then runs unit_tests and
-# e2e_tests (the transcripts from a disk file, a pipe and a terminal, the
-# events). The long checks (exhaustive sample, conversion oracle,
-# hostile input) stay with stages 10, 20 and 30.
+# Every build has -DHAIRPIN_WERROR=ON and builds only the programs and the
+# unit tests (hairpin, hairpin-sweep where the build has it, unit_tests; no
+# benchmarks), then runs unit_tests and, against its hairpin, the end-to-end
+# suite (the transcripts from a disk file, a pipe and a terminal, the
+# events). That suite only starts the program and compares bytes, so every
+# build runs the one of stage 10's build (or HAIRPIN_NATIVE_BUILD), as
+# stages 45 and 50 do, instead of compiling it seven times more. The long
+# checks (exhaustive sample, conversion oracle, hostile input) stay with
+# stages 10, 20 and 30.
 #
 # Run time on 2 cores: about 8 minutes, each build 45 to 95 s and its tests
 # 3 to 8 s. HAIRPIN_MATRIX=
@@ -30,6 +33,19 @@ failures=0
 skipped=0
 summary=()
 started=$SECONDS
+
+native=${HAIRPIN_NATIVE_BUILD:-build}
+if [ ! -f "$native/build.ninja" ]; then
+  cmake -S . -B "$native" -G Ninja -DHAIRPIN_WERROR=ON -DHAIRPIN_TESTS=ON >/dev/null || {
+    echo "FAILED: configure $native"
+    exit 1
+  }
+fi
+cmake --build "$native" --target e2e_tests --parallel 2 >/dev/null || {
+  echo "FAILED: build of the end-to-end runner in $native"
+  exit 1
+}
+runner=$PWD/$native/tests/e2e_tests
 for build in $builds; do
   compiler=${build%%-*}
   type=${build#*-}
@@ -88,7 +104,7 @@ for build in $builds; do
   fi
   # hairpin-sweep too, which goes into the same package, where this build
   # has it (CLI11 and nlohmann/json found): it must build warning-free as well.
-  targets=(hairpin unit_tests e2e_tests)
+  targets=(hairpin unit_tests)
   if grep -q '^hairpin-sweep:' <<<"$(ninja -C "$directory" -t targets all 2>/dev/null)"; then
     targets+=(hairpin-sweep)
   fi
@@ -112,7 +128,8 @@ for build in $builds; do
   build_seconds=$((SECONDS - build_started))
   result=passed
   "$directory/tests/unit_tests" --gtest_brief=1 || { result="unit tests FAILED"; failures=$((failures + 1)); }
-  "$directory/tests/e2e_tests" --gtest_brief=1 || { result="$result, e2e tests FAILED"; failures=$((failures + 1)); }
+  HAIRPIN_TEST_BINARY=$PWD/$directory/hairpin "$runner" --gtest_brief=1 ||
+    { result="$result, e2e tests FAILED"; failures=$((failures + 1)); }
   summary+=("$build: build ${build_seconds} s, tests $((SECONDS - build_started - build_seconds)) s, $result")
 done
 

@@ -26,7 +26,18 @@ if [ "${HAIRPIN_EXHAUSTIVE_SAMPLE:-0}" = 1 ]; then
 else
   "$native/tests/format_real_exhaustive" --all --threads 2
 fi
-HAIRPIN_ORACLE_SCALE=10 "$native/tests/conversion_oracle_tests" --gtest_brief=1
+# Two shards side by side: each of the oracle's tests runs on one processor
+# (the midpoints and the random texts, the two long ones, fall in different
+# shards).
+shards=()
+for shard in 0 1; do
+  GTEST_TOTAL_SHARDS=2 GTEST_SHARD_INDEX=$shard HAIRPIN_ORACLE_SCALE=10 \
+    "$native/tests/conversion_oracle_tests" --gtest_brief=1 &
+  shards+=($!)
+done
+oracle=0
+for pid in "${shards[@]}"; do wait "$pid" || oracle=1; done
+[ "$oracle" -eq 0 ] || { echo "FAILED: the conversion oracle"; exit 1; }
 # Configured only where MPFR is found (tests/numeric.cmake).
 if grep -q '^build tests/extended_math_exhaustive[ :]' "$native/build.ninja"; then
   cmake --build "$native" --parallel 2 --target extended_math_exhaustive

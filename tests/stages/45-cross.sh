@@ -127,39 +127,54 @@ native_digest=$("$native/tests/extended_math_digest" --count "$digest_count") ||
 }
 echo "native: $native_digest"
 
-for arch in "${runnable[@]}"; do
+# Configures and builds one architecture's programs and tests into
+# build-x-<arch> at the given niceness, its output in $work/<arch>.log;
+# writes "<status> <seconds>" to $work/<arch>.built at its end.
+# usage: build_architecture ARCH NICENESS
+build_architecture() {
+  local arch=$1 niceness=$2 started=$SECONDS status=0
+  local build=build-x-$arch
+  # The default build type's code (-O2), with line tables only (-g1): the
+  # full debugging information, which no test reads, cost a tenth of the
+  # builds' processor time (604 s for the six against 539 s).
+  nice -n "$niceness" cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/debian-cross.cmake -DHAIRPIN_DEBIAN_ARCH="$arch" \
+      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
+      -DHAIRPIN_TESTS=ON -DHAIRPIN_BENCHMARKS=OFF -DHAIRPIN_WERROR=ON >"$work/$arch.log" 2>&1 &&
+    nice -n "$niceness" cmake --build "$build" --parallel 2 --target hairpin unit_tests conversion_oracle_tests format_real_exhaustive \
+      extended_math_digest >>"$work/$arch.log" 2>&1 || status=$?
+  echo "$status $((SECONDS - started))" >"$work/$arch.built"
+}
+
+# Each architecture builds while the one before it is tested: the tests
+# under qemu leave much of the two processors idle. The build runs at a
+# lower priority, so that the tests, some of which wait on a terminal, keep
+# their pace.
+build_architecture "${runnable[0]}" 0 &
+building=$!
+for index in "${!runnable[@]}"; do
+  arch=${runnable[$index]}
   read -r _ triple qemu <<<"$(grep "^$arch " <<<"$table")"
   build=build-x-$arch
   # As cmake/debian-cross.cmake runs them; it says why LD_LIBRARY_PATH.
   launcher="qemu-$qemu -L /usr/$triple -E LD_LIBRARY_PATH=/lib"
-  arch_started=$SECONDS
-  cpu_now
-  arch_cpu=$cpu
   echo "=== $arch ($triple, under $launcher)"
-
-  # The default build type's code (-O2), with line tables only (-g1): the
-  # full debugging information, which no test reads, cost a tenth of the
-  # builds' processor time (604 s for the six against 539 s).
-  if ! cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/debian-cross.cmake -DHAIRPIN_DEBIAN_ARCH="$arch" \
-      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
-      -DHAIRPIN_TESTS=ON -DHAIRPIN_BENCHMARKS=OFF -DHAIRPIN_WERROR=ON >"$work/configure.log" 2>&1; then
-    tail -30 "$work/configure.log"
-    fail "$arch: configure"
-    summary+=("$arch: configure failed after $((SECONDS - arch_started)) s")
+  waited=$SECONDS
+  wait "$building"
+  read -r status built <"$work/$arch.built" || { status=1; built=?; }
+  waited=$((SECONDS - waited))
+  next=$((index + 1))
+  if [ "$next" -lt "${#runnable[@]}" ]; then
+    build_architecture "${runnable[$next]}" 10 &
+    building=$!
+  fi
+  if [ "$status" -ne 0 ]; then
+    grep -E 'error|Error|undefined reference' "$work/$arch.log" | head -30 || tail -30 "$work/$arch.log"
+    fail "$arch: configure or build"
+    summary+=("$arch: build failed after $built s")
     continue
   fi
-  if ! cmake --build "$build" --parallel 2 --target hairpin unit_tests conversion_oracle_tests format_real_exhaustive \
-      extended_math_digest \
-      >"$work/build.log" 2>&1; then
-    grep -E 'error|Error|undefined reference' "$work/build.log" | head -30
-    fail "$arch: build"
-    summary+=("$arch: build failed after $((SECONDS - arch_started)) s")
-    continue
-  fi
-  built=$((SECONDS - arch_started))
-  cpu_now
-  built_cpu=$((cpu - arch_cpu))
-  echo "built in $built s ($built_cpu s of processor time): $(file -b "$build/hairpin" | cut -d, -f1-2)"
+  echo "built in $built s (the last $waited s of them alone): $(file -b "$build/hairpin" | cut -d, -f1-2)"
+  tests_started=$SECONDS
   arch_failures=${#failures[@]}
   results=()
 
@@ -181,12 +196,14 @@ for arch in "${runnable[@]}"; do
 
   # Two shards side by side: the oracle's tests are single-threaded.
   status=0
+  shards=()
   for shard in 0 1; do
     GTEST_TOTAL_SHARDS=2 GTEST_SHARD_INDEX=$shard \
       $launcher "$build/tests/conversion_oracle_tests" --gtest_brief=1 >"$work/oracle$shard.log" 2>&1 &
+    shards+=($!)
   done
-  for shard in 0 1; do
-    wait -n || status=$?
+  for pid in "${shards[@]}"; do
+    wait "$pid" || status=$?
   done
   cat "$work/oracle0.log" "$work/oracle1.log" >"$work/oracle.log"
   gtest_result "$arch" "conversion oracle" "$work/oracle.log" "$status"
@@ -203,9 +220,7 @@ for arch in "${runnable[@]}"; do
 
   verdict=passed
   [ "${#failures[@]}" -eq "$arch_failures" ] || verdict=FAILED
-  cpu_now
-  tests_cpu=$((cpu - arch_cpu - built_cpu))
-  summary+=("$arch: $verdict in $((SECONDS - arch_started)) s: build $built s ($built_cpu s of processor time), tests $((SECONDS - arch_started - built)) s ($tests_cpu s)")
+  summary+=("$arch: $verdict: build $built s, the last $waited s of them alone; tests $((SECONDS - tests_started)) s")
   summary+=("$(printf '    %s\n' "${results[@]}")")
 done
 

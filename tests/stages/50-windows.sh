@@ -62,6 +62,16 @@ fail() {
   failures=$((failures + 1))
 }
 
+echo "--- Wine prefix, made while the programs build"
+WINEPREFIX=$(mktemp -d)
+export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+cleanup() {
+  "$WINESERVER" -k 2>/dev/null || true
+  rm -rf "$WINEPREFIX"
+}
+trap cleanup EXIT
+( "$WINE" wineboot -i >/dev/null 2>&1 && "$WINESERVER" -w ) &
+prefix_made=$!
 echo "--- cross build (build-win)"
 # The default build type's code (-O2) with line tables only (-g1): -g
 # changes no generated code, and the zip of stage 60 is stripped.
@@ -82,16 +92,7 @@ for dll in $imports; do
   esac
 done
 
-echo "--- Wine prefix"
-WINEPREFIX=$(mktemp -d)
-export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-cleanup() {
-  "$WINESERVER" -k 2>/dev/null || true
-  rm -rf "$WINEPREFIX"
-}
-trap cleanup EXIT
-"$WINE" wineboot -i >/dev/null 2>&1
-"$WINESERVER" -w
+wait "$prefix_made"
 # One server for every run of the stage, instead of one per program.
 "$WINESERVER" -p
 echo "prefix ready after $((SECONDS - started)) s"
