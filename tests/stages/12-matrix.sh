@@ -20,8 +20,8 @@
 # checks (exhaustive sample, conversion oracle, hostile input) stay with
 # stages 10, 20 and 30.
 #
-# Run time on 2 cores: about 8 minutes, each build 45 to 95 s and its tests
-# 3 to 8 s. HAIRPIN_MATRIX=
+# Run time on 2 cores: about 9 minutes (555 s in a fresh Debian), each build
+# 63 to 111 s and its tests 3 to 4 s. HAIRPIN_MATRIX=
 # "gcc-release clang-debug ..." runs a subset.
 set -uo pipefail
 cd "$(dirname "$0")/../.."

@@ -26,11 +26,11 @@
 # qemu or the GoogleTest sources are missing, after running the
 # architectures that are there; 0 only when all of them ran and passed.
 #
-# Run time on the shared 2-core machine, all six architectures built anew:
-# 765 s (843 s of processor time) under a load of 3 to 5 from other work,
-# 1302 s under a load of 6 to 7; per architecture about 75 s of processor
-# time to build and 55 to 75 s for the tests. The output ends with each
-# architecture's figures and the total.
+# Run time on 2 cores, all six architectures built anew, each while the one
+# before it is tested: 450 s (805 s of processor time) in a fresh Debian,
+# where one after the other took 569 s; per architecture 51 to 82 s to build
+# (the first alone, the others partly beside the tests) and 28 to 53 s for
+# the tests. The output ends with each architecture's figures and the total.
 set -uo pipefail
 cd "$(dirname "$0")/../.."
 
