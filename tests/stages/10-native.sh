@@ -7,14 +7,11 @@ set -euo pipefail
 # (tests/sweep/nec_decks.py says how).
 export HAIRPIN_NEC2C_CACHE=${HAIRPIN_NEC2C_CACHE:-$PWD/build-nec2c-cache}
 # GCC in the default build type (RelWithDebInfo): the build matrix (stage 12)
-# counts on this stage for that configuration.
-# A fresh cache: build.sh configures this folder with the default compiler
-# (c++), and CMake, seeing the compiler changed, wipes the cache and
-# configures again without the -D options given here, -Werror among them; the
-# package stage after would then build everything a second time.
-rm -f build/CMakeCache.txt
-cmake -S . -B build -G Ninja -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHAIRPIN_WERROR=ON \
-  -DHAIRPIN_TESTS=ON -DHAIRPIN_BENCHMARKS=ON
-grep -qx 'HAIRPIN_WERROR:BOOL=ON' build/CMakeCache.txt || { echo "FAILED: build is configured without -Werror"; exit 1; }
+# counts on this stage for that configuration, and the later stages run its
+# programs (tests/stages/native_build.sh says how it is configured). Always
+# in build, which stage 60 packs.
+source tests/stages/native_build.sh
+native=build
+native_configure
 cmake --build build --parallel 2
 ctest --test-dir build --output-on-failure --parallel 2

@@ -34,17 +34,8 @@ skipped=0
 summary=()
 started=$SECONDS
 
-native=${HAIRPIN_NATIVE_BUILD:-build}
-if [ ! -f "$native/build.ninja" ]; then
-  cmake -S . -B "$native" -G Ninja -DHAIRPIN_WERROR=ON -DHAIRPIN_TESTS=ON >/dev/null || {
-    echo "FAILED: configure $native"
-    exit 1
-  }
-fi
-cmake --build "$native" --target e2e_tests --parallel 2 >/dev/null || {
-  echo "FAILED: build of the end-to-end runner in $native"
-  exit 1
-}
+source tests/stages/native_build.sh
+native_build e2e_tests || exit 1
 runner=$PWD/$native/tests/e2e_tests
 for build in $builds; do
   compiler=${build%%-*}

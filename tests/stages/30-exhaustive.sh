@@ -15,12 +15,8 @@
 # needs no -DHAIRPIN_EXHAUSTIVE (which registers the full run with CTest).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-native=${HAIRPIN_NATIVE_BUILD:-build}
-if [ ! -f "$native/build.ninja" ]; then
-  cmake -S . -B "$native" -G Ninja -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHAIRPIN_WERROR=ON \
-    -DHAIRPIN_TESTS=ON -DHAIRPIN_BENCHMARKS=ON
-fi
-cmake --build "$native" --parallel 2 --target format_real_exhaustive conversion_oracle_tests
+source tests/stages/native_build.sh
+native_build format_real_exhaustive conversion_oracle_tests
 if [ "${HAIRPIN_EXHAUSTIVE_SAMPLE:-0}" = 1 ]; then
   "$native/tests/format_real_exhaustive" --sample --threads 2
 else

@@ -106,19 +106,9 @@ gtest_result() {
   results+=("$line")
 }
 
-# Stage 10's native build, as stages 50 and 70 take it.
-native=${HAIRPIN_NATIVE_BUILD:-build}
+source tests/stages/native_build.sh
 echo "--- native end-to-end runner ($native)"
-if [ ! -f "$native/build.ninja" ]; then
-  cmake -S . -B "$native" -G Ninja -DHAIRPIN_WERROR=ON -DHAIRPIN_TESTS=ON >/dev/null || {
-    echo "FAILED: configure $native"
-    exit 1
-  }
-fi
-cmake --build "$native" --target e2e_tests extended_math_digest --parallel 2 >/dev/null || {
-  echo "FAILED: build of the native runner in $native"
-  exit 1
-}
+native_build e2e_tests extended_math_digest || exit 1
 runner=$PWD/$native/tests/e2e_tests
 digest_count=200000
 native_digest=$("$native/tests/extended_math_digest" --count "$digest_count") || {
@@ -168,7 +158,11 @@ for index in "${!runnable[@]}"; do
     building=$!
   fi
   if [ "$status" -ne 0 ]; then
-    grep -E 'error|Error|undefined reference' "$work/$arch.log" | head -30 || tail -30 "$work/$arch.log"
+    if grep -qE 'error|Error|undefined reference' "$work/$arch.log"; then
+      grep -E 'error|Error|undefined reference' "$work/$arch.log" | head -30
+    else
+      tail -30 "$work/$arch.log"
+    fi
     fail "$arch: configure or build"
     summary+=("$arch: build failed after $built s")
     continue

@@ -102,9 +102,8 @@ echo "--- unit tests under Wine"
 "$WINE" build-win/tests/windows_platform_tests.exe --gtest_brief=1 || fail "windows_platform_tests.exe"
 
 echo "--- transcripts under Wine (disk file and pipe), write failures"
-native=${HAIRPIN_NATIVE_BUILD:-build}
-[ -f "$native/build.ninja" ] || cmake -S . -B "$native" -G Ninja -DHAIRPIN_WERROR=ON -DHAIRPIN_TESTS=ON >/dev/null
-cmake --build "$native" --target e2e_tests --parallel 2
+source tests/stages/native_build.sh
+native_build e2e_tests
 HAIRPIN_TEST_PLATFORM=windows HAIRPIN_TEST_LAUNCHER=$WINE HAIRPIN_TEST_BINARY=$program \
   "$native/tests/e2e_tests" --gtest_brief=1 --gtest_filter='*_file:*_pipe:WriteFailures.*' ||
   fail "transcripts under Wine"

@@ -70,9 +70,8 @@ for program in hairpin hairpin-sweep; do
 done
 run_wasm=(node "$PWD/tools/wasi_run.mjs")
 
-native=${HAIRPIN_NATIVE_BUILD:-build}
-[ -f "$native/build.ninja" ] || cmake -S . -B "$native" -G Ninja -DHAIRPIN_WERROR=ON -DHAIRPIN_TESTS=ON >/dev/null
-cmake --build "$native" --target e2e_tests hairpin-sweep decimal_conversion_check --parallel 2
+source tests/stages/native_build.sh
+native_build e2e_tests hairpin-sweep decimal_conversion_check
 
 echo "--- transcripts and write failures: hairpin.wasm from a disk file, a pipe and a terminal"
 log=$(mktemp)
